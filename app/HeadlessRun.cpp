@@ -1,0 +1,25 @@
+#include "app/HeadlessRun.h"
+
+#include <cstdio>
+
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+
+namespace rankbrawl {
+
+int RunHeadless(long frames) {
+    engine::Engine engine;
+    engine.Scenes().ReplaceActiveScene("Main");
+    long stepped = 0;
+    while (stepped < frames && !engine::Application::QuitRequested()) {
+        engine.Step();
+        ++stepped;
+    }
+    engine::Application::Quit();
+    std::printf("stepped %ld frames (%.2f s of game time)\n", stepped,
+                engine::Time::TimeSinceStartAsDouble());
+    return 0;
+}
+
+}  // namespace rankbrawl

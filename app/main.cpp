@@ -1,0 +1,38 @@
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "app/HeadlessRun.h"
+#include "game/flow/GameInfo.h"
+
+namespace {
+
+// Until the window lands the game runs headless: ten seconds of game time.
+constexpr long kDefaultFrames = 600;
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    rankbrawl::ParseResult parsed = rankbrawl::ParseCommandLine(args);
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "rankbrawl: %s\n\n%s", parsed.error.c_str(),
+                     rankbrawl::UsageText().c_str());
+        return 2;
+    }
+    const rankbrawl::Options& options = parsed.options;
+    if (options.help) {
+        std::printf("%s", rankbrawl::UsageText().c_str());
+        return 0;
+    }
+    if (options.version) {
+        std::printf("%s %s\n", Kelvo::Rankbrawl::GameInfo::Name(),
+                    Kelvo::Rankbrawl::GameInfo::Version());
+        return 0;
+    }
+    if (!options.headless) {
+        std::printf("rankbrawl: no window in this build yet; running headless\n");
+    }
+    return rankbrawl::RunHeadless(options.frames.value_or(kDefaultFrames));
+}

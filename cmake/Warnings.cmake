@@ -1,0 +1,19 @@
+# One place for the flags every target of ours gets.
+add_library(rb_warnings INTERFACE)
+target_compile_options(rb_warnings INTERFACE -Wall -Wextra -Wpedantic)
+if(RB_WERROR)
+    target_compile_options(rb_warnings INTERFACE -Werror)
+endif()
+if(RB_SANITIZE)
+    target_compile_options(rb_warnings INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
+                                                 -fno-sanitize-recover=undefined)
+    target_link_options(rb_warnings INTERFACE -fsanitize=address,undefined)
+endif()
+
+# Adds a static library of one layer from every .cpp under its folder.
+function(rb_add_layer name folder)
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
+    add_library(${name} STATIC ${sources})
+    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+    target_link_libraries(${name} PUBLIC rb_warnings)
+endfunction()

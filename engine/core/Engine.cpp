@@ -1,0 +1,254 @@
+#include "engine/core/Engine.h"
+
+#include <algorithm>
+#include <exception>
+#include <stdexcept>
+#include <string>
+#include <typeinfo>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/scene/SceneObject.h"
+
+namespace engine {
+namespace {
+
+Engine* current = nullptr;
+
+// Objects destroyed by OnDestroy are flushed in the same frame, up to this many rounds.
+constexpr int kFlushPasses = 16;
+
+void LogHookFailure(const char* hook, const Component& component, const char* what) {
+    std::string text = hook;
+    text += " of ";
+    text += typeid(component).name();
+    text += " on '";
+    text += component.Owner().Name();
+    text += "' failed: ";
+    text += what;
+    Log::Error(text);
+}
+
+}  // namespace
+
+Engine::Engine(EngineOptions options) : options_(options) {
+    if (current) throw std::logic_error("only one engine may exist at a time");
+    current = this;
+    Time::Mutable() = Time::State{};
+    scenes_.CreateInitialScenes();
+}
+
+Engine::~Engine() {
+    scenes_.TearDownAll(*this);
+    routines_.Clear();
+    current = nullptr;
+}
+
+Engine& Engine::Current() {
+    if (!current) throw std::logic_error("no engine exists");
+    return *current;
+}
+
+Engine* Engine::TryCurrent() { return current; }
+
+void Engine::AddSystem(EngineSystem& system) { systems_.push_back(&system); }
+
+void Engine::RemoveSystem(EngineSystem& system) { std::erase(systems_, &system); }
+
+void Engine::StepFrames(int count) {
+    for (int i = 0; i < count; ++i) Step();
+}
+
+void Engine::Step() {
+    if (!options_.realTimeClock) {
+        Step(options_.frameDelta);
+        return;
+    }
+    auto now = std::chrono::steady_clock::now();
+    float delta = clockStarted_ ? std::chrono::duration<float>(now - lastFrame_).count()
+                                : options_.frameDelta;
+    lastFrame_ = now;
+    clockStarted_ = true;
+    Step(delta);
+}
+
+template <class Call>
+void Engine::RunHook(HookList& list, const char* hook, bool afterBegin, Call call) {
+    // Hooks may run frames of their own (a hook that steps a tool), so keep our own snapshot.
+    std::vector<HookList::Entry> entries;
+    entries.swap(snapshot_);
+    list.Snapshot(entries);
+    for (const HookList::Entry& entry : entries) {
+        auto* component = static_cast<Component*>(Object::Resolve(entry.handle));
+        if (!component || !component->live_ || (afterBegin && component->beginPending_) ||
+            component->owner_->destroying_) {
+            continue;
+        }
+        try {
+            call(*component);
+        } catch (const std::exception& error) {
+            LogHookFailure(hook, *component, error.what());
+        } catch (...) {
+            LogHookFailure(hook, *component, "unknown exception");
+        }
+    }
+    entries.swap(snapshot_);
+}
+
+void Engine::Step(float deltaSeconds) {
+    Time::State& time = Time::Mutable();
+    float unscaled = std::clamp(deltaSeconds, 0.0f, time.maximumDeltaTime);
+    time.unscaledDeltaTime = unscaled;
+    time.deltaTime = unscaled * time.timeScale;
+    time.time += time.deltaTime;
+    time.unscaledTime += unscaled;
+    ++time.frameCount;
+
+    for (EngineSystem* system : systems_) system->PollInput();
+
+    // A step is taken when the accumulator holds a fixed delta, give or take float rounding.
+    accumulator_ += time.deltaTime;
+    physicsStepsLastFrame_ = 0;
+    const double fixed = time.fixedDeltaTime;
+    while (accumulator_ + fixed * 1e-4 >= fixed) {
+        accumulator_ = std::max(0.0, accumulator_ - fixed);
+        time.inPhysicsStep = true;
+        RunHook(physicsTicks_, "PhysicsTick", true, [](Component& c) { c.PhysicsTick(); });
+        for (EngineSystem* system : systems_) system->FixedStep(time.fixedDeltaTime);
+        time.inPhysicsStep = false;
+        ++physicsStepsLastFrame_;
+    }
+
+    RunBegins();
+    RunHook(ticks_, "Tick", true, [](Component& c) { c.Tick(); });
+    routines_.Update();
+    for (EngineSystem* system : systems_) system->AfterRoutines();
+    RunHook(lateTicks_, "LateTick", true, [](Component& c) { c.LateTick(); });
+    for (EngineSystem* system : systems_) system->UpdateCameras();
+    for (EngineSystem* system : systems_) system->Render();
+    Flush();
+}
+
+void Engine::RunBegins() {
+    // Components enabled by a Begin get theirs in the same pass, before any Tick.
+    for (int pass = 0; pass < kFlushPasses && !beginQueue_.empty(); ++pass) {
+        beginBatch_.swap(beginQueue_);
+        for (ObjectHandle handle : beginBatch_) {
+            auto* component = static_cast<Component*>(Object::Resolve(handle));
+            if (!component) continue;
+            component->beginPending_ = false;
+            if (!component->live_ || component->owner_->destroying_) {
+                component->begun_ = false;  // queued again when next enabled
+                continue;
+            }
+            try {
+                component->Begin();
+            } catch (const std::exception& error) {
+                LogHookFailure("Begin", *component, error.what());
+            } catch (...) {
+                LogHookFailure("Begin", *component, "unknown exception");
+            }
+        }
+        beginBatch_.clear();
+    }
+}
+
+void Engine::EnableComponent(Component& component) {
+    if (component.live_) return;
+    component.live_ = true;
+    const std::uint32_t hooks = component.type_->hooks;
+    if (hooks & kHookTick) ticks_.Add(component);
+    if (hooks & kHookLateTick) lateTicks_.Add(component);
+    if (hooks & kHookPhysicsTick) physicsTicks_.Add(component);
+    if (hooks & kHookPause) pauses_.Add(component);
+    if (hooks & kHookQuit) quits_.Add(component);
+    if ((hooks & kHookBegin) && !component.begun_) {
+        component.begun_ = true;
+        component.beginPending_ = true;
+        beginQueue_.push_back(component.Handle());
+    }
+    component.OnEnable();
+}
+
+void Engine::DisableComponent(Component& component) {
+    if (!component.live_) return;
+    component.live_ = false;
+    const std::uint32_t hooks = component.type_->hooks;
+    if (hooks & kHookTick) ticks_.Remove(component);
+    if (hooks & kHookLateTick) lateTicks_.Remove(component);
+    if (hooks & kHookPhysicsTick) physicsTicks_.Remove(component);
+    if (hooks & kHookPause) pauses_.Remove(component);
+    if (hooks & kHookQuit) quits_.Remove(component);
+    routines_.StopAll(component);
+    component.OnDisable();
+}
+
+void Engine::Destroy(SceneObject& object) {
+    if (object.destroying_) return;
+    object.ForEachInHierarchy([](SceneObject& o) { o.destroying_ = true; });
+    destroyQueue_.push_back(object.Handle());
+}
+
+void Engine::TearDown(SceneObject& object) {
+    // Children first; what a hook adds meanwhile is torn down with the rest.
+    for (std::size_t i = 0; i < object.children_.size(); ++i) {
+        object.children_[i]->destroying_ = true;
+        TearDown(*object.children_[i]);
+    }
+    for (std::size_t i = 0; i < object.components_.size(); ++i) {
+        DisableComponent(*object.components_[i]);
+    }
+    for (std::size_t i = 0; i < object.components_.size(); ++i) {
+        Component& component = *object.components_[i];
+        routines_.StopAll(component);
+        if (!component.created_) continue;
+        component.created_ = false;
+        try {
+            component.OnDestroy();
+        } catch (const std::exception& error) {
+            LogHookFailure("OnDestroy", component, error.what());
+        }
+        routines_.StopAll(component);
+    }
+}
+
+void Engine::DestroyImmediate(SceneObject& object) {
+    object.ForEachInHierarchy([](SceneObject& o) { o.destroying_ = true; });
+    TearDown(object);
+    object.TakeFromOwner().reset();
+}
+
+void Engine::Flush() {
+    for (int pass = 0; pass < kFlushPasses && !destroyQueue_.empty(); ++pass) {
+        destroyBatch_.swap(destroyQueue_);
+        for (ObjectHandle handle : destroyBatch_) {
+            auto* object = static_cast<SceneObject*>(Object::Resolve(handle));
+            if (!object) continue;  // went with an ancestor
+            TearDown(*object);
+            object->TakeFromOwner().reset();
+        }
+        destroyBatch_.clear();
+    }
+    if (!destroyQueue_.empty()) {
+        Log::Warning("objects destroyed in OnDestroy rounds past the limit wait for next frame");
+    }
+    ticks_.Compact();
+    lateTicks_.Compact();
+    physicsTicks_.Compact();
+    pauses_.Compact();
+    quits_.Compact();
+}
+
+void Engine::DispatchPause(bool paused) {
+    RunHook(pauses_, "OnPause", false, [paused](Component& c) { c.OnPause(paused); });
+}
+
+void Engine::DispatchQuit() {
+    RunHook(quits_, "OnQuit", false, [](Component& c) { c.OnQuit(); });
+}
+
+void Destroy(SceneObject& object) { Engine::Current().Destroy(object); }
+
+void DestroyImmediate(SceneObject& object) { Engine::Current().DestroyImmediate(object); }
+
+}  // namespace engine

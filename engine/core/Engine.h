@@ -1,0 +1,107 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/EngineSystem.h"
+#include "engine/core/HookList.h"
+#include "engine/core/RoutineScheduler.h"
+#include "engine/scene/SceneManager.h"
+
+namespace engine {
+
+class Component;
+class SceneObject;
+
+struct EngineOptions {
+    /// Seconds per frame when stepping without a real clock (headless runs and tests).
+    float frameDelta = 1.0f / 60.0f;
+    /// Measure each frame's delta with the system clock instead.
+    bool realTimeClock = false;
+};
+
+/// Owns the scenes and runs the frame. One engine exists at a time; Current() reaches it.
+///
+/// Step() is one frame, in this order:
+///  1. input (systems' PollInput)
+///  2. physics: the fixed-step accumulator runs 0..n steps of Time::FixedDeltaTime(); each
+///     calls the PhysicsTick hooks, then the systems' FixedStep
+///  3. Begin for components waiting for their first frame
+///  4. Tick, by class TickOrder, then creation order
+///  5. routines resume; systems' AfterRoutines (tweens)
+///  6. LateTick
+///  7. systems' UpdateCameras
+///  8. systems' Render
+///  9. the end-of-frame flush of destroyed objects
+class Engine {
+public:
+    explicit Engine(EngineOptions options = {});
+    /// Tears down every scene: OnDisable and OnDestroy run on what was live.
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Current();
+    static Engine* TryCurrent();
+
+    void Step();
+    void Step(float deltaSeconds);
+    void StepFrames(int count);
+
+    SceneManager& Scenes() { return scenes_; }
+    RoutineScheduler& Routines() { return routines_; }
+
+    /// Systems are not owned; they must outlive their registration.
+    void AddSystem(EngineSystem& system);
+    void RemoveSystem(EngineSystem& system);
+
+    /// Marks the object and its subtree; they go at the end-of-frame flush. Twice is harmless.
+    void Destroy(SceneObject& object);
+    /// Tears the object down now. For tools and tests: never on an object whose hook is running.
+    void DestroyImmediate(SceneObject& object);
+
+    std::size_t PhysicsStepsLastFrame() const { return physicsStepsLastFrame_; }
+    std::size_t TickCount() const { return ticks_.Size(); }
+    std::size_t PendingDestroyCount() const { return destroyQueue_.size(); }
+
+    void DispatchPause(bool paused);
+    void DispatchQuit();
+
+private:
+    friend class SceneObject;
+    friend class Component;
+    friend class SceneManager;
+
+    void EnableComponent(Component& component);
+    void DisableComponent(Component& component);
+    void TearDown(SceneObject& object);
+    void Flush();
+    void RunBegins();
+    /// Calls the hook on each live component of the list; with afterBegin, not on those whose
+    /// Begin is still to come.
+    template <class Call>
+    void RunHook(HookList& list, const char* hook, bool afterBegin, Call call);
+    std::uint64_t NextCreationOrder() { return ++creationCounter_; }
+
+    EngineOptions options_;
+    SceneManager scenes_;
+    RoutineScheduler routines_;
+    std::vector<EngineSystem*> systems_;
+    HookList ticks_, lateTicks_, physicsTicks_, pauses_, quits_;
+    std::vector<HookList::Entry> snapshot_;
+    std::vector<ObjectHandle> beginQueue_, beginBatch_;
+    std::vector<ObjectHandle> destroyQueue_, destroyBatch_;
+    std::uint64_t creationCounter_ = 0;
+    double accumulator_ = 0;
+    std::size_t physicsStepsLastFrame_ = 0;
+    std::chrono::steady_clock::time_point lastFrame_;
+    bool clockStarted_ = false;
+};
+
+/// Marks the object and its subtree for the end-of-frame flush of the current engine.
+void Destroy(SceneObject& object);
+void DestroyImmediate(SceneObject& object);
+
+}  // namespace engine

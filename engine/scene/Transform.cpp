@@ -1,0 +1,117 @@
+#include "engine/scene/Transform.h"
+
+namespace engine {
+
+Transform* Transform::Parent() const {
+    SceneObject* parent = Owner().Parent();
+    return parent ? &parent->GetTransform() : nullptr;
+}
+
+Vector3 Transform::Position() const {
+    const Transform* parent = Parent();
+    return parent ? parent->TransformPoint(localPosition_) : localPosition_;
+}
+
+void Transform::SetPosition(Vector3 position) {
+    const Transform* parent = Parent();
+    localPosition_ = parent ? parent->InverseTransformPoint(position) : position;
+}
+
+Quaternion Transform::Rotation() const {
+    const Transform* parent = Parent();
+    return parent ? parent->Rotation() * localRotation_ : localRotation_;
+}
+
+void Transform::SetRotation(Quaternion rotation) {
+    const Transform* parent = Parent();
+    localRotation_ = parent ? Quaternion::Inverse(parent->Rotation()) * rotation : rotation;
+}
+
+void Transform::SetPositionAndRotation(Vector3 position, Quaternion rotation) {
+    SetPosition(position);
+    SetRotation(rotation);
+}
+
+void Transform::SetLocalPositionAndRotation(Vector3 position, Quaternion rotation) {
+    localPosition_ = position;
+    localRotation_ = rotation;
+}
+
+Vector3 Transform::LossyScale() const {
+    const Transform* parent = Parent();
+    return parent ? Vector3::Scale(parent->LossyScale(), localScale_) : localScale_;
+}
+
+Matrix4x4 Transform::LocalToWorldMatrix() const {
+    Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+    const Transform* parent = Parent();
+    return parent ? parent->LocalToWorldMatrix() * local : local;
+}
+
+Vector3 Transform::TransformPoint(Vector3 local) const {
+    return LocalToWorldMatrix().MultiplyPoint3x4(local);
+}
+
+Vector3 Transform::InverseTransformPoint(Vector3 world) const {
+    return WorldToLocalMatrix().MultiplyPoint3x4(world);
+}
+
+Vector3 Transform::InverseTransformDirection(Vector3 world) const {
+    return Quaternion::Inverse(Rotation()) * world;
+}
+
+Vector3 Transform::TransformVector(Vector3 local) const {
+    return LocalToWorldMatrix().MultiplyVector(local);
+}
+
+void Transform::LookAt(Vector3 target, Vector3 worldUp) {
+    Vector3 direction = target - Position();
+    if (direction.SqrMagnitude() > 0) SetRotation(Quaternion::LookRotation(direction, worldUp));
+}
+
+void Transform::SetParent(Transform* parent, bool keepWorldPose) {
+    Owner().SetParent(parent ? &parent->Owner() : nullptr, keepWorldPose);
+}
+
+std::size_t Transform::ChildCount() const { return Owner().ChildCount(); }
+
+Transform& Transform::GetChild(std::size_t index) const {
+    return Owner().Child(index).GetTransform();
+}
+
+std::size_t Transform::SiblingIndex() const { return Owner().SiblingIndex(); }
+
+void Transform::SetSiblingIndex(std::size_t index) { Owner().SetSiblingIndex(index); }
+
+Transform* Transform::Find(std::string_view path) const {
+    const SceneObject* current = &Owner();
+    while (!path.empty()) {
+        std::size_t slash = path.find('/');
+        std::string_view name = path.substr(0, slash);
+        const SceneObject* next = nullptr;
+        for (std::size_t i = 0; i < current->ChildCount(); ++i) {
+            if (current->Child(i).Name() == name) {
+                next = &current->Child(i);
+                break;
+            }
+        }
+        if (!next) return nullptr;
+        current = next;
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    return current == &Owner() ? nullptr : &current->GetTransform();
+}
+
+bool Transform::IsChildOf(const Transform& ancestor) const {
+    return Owner().IsChildOf(ancestor.Owner());
+}
+
+void Transform::CopyFrom(const Component& original, const CloneMap& map) {
+    Component::CopyFrom(original, map);
+    const auto& source = static_cast<const Transform&>(original);
+    localPosition_ = source.localPosition_;
+    localRotation_ = source.localRotation_;
+    localScale_ = source.localScale_;
+}
+
+}  // namespace engine

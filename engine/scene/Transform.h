@@ -1,0 +1,71 @@
+#pragma once
+
+#include <string_view>
+
+#include "engine/math/Matrix4x4.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+/// Position, rotation and scale of a scene object relative to its parent. Every object has
+/// exactly one, as its first component. World values are computed from the parent chain.
+class Transform final : public Component {
+public:
+    Vector3 LocalPosition() const { return localPosition_; }
+    void SetLocalPosition(Vector3 position) { localPosition_ = position; }
+    Quaternion LocalRotation() const { return localRotation_; }
+    void SetLocalRotation(Quaternion rotation) { localRotation_ = rotation; }
+    Vector3 LocalScale() const { return localScale_; }
+    void SetLocalScale(Vector3 scale) { localScale_ = scale; }
+    Vector3 LocalEulerAngles() const { return localRotation_.EulerAngles(); }
+    void SetLocalEulerAngles(Vector3 degrees) { localRotation_ = Quaternion::Euler(degrees); }
+
+    Vector3 Position() const;
+    void SetPosition(Vector3 position);
+    Quaternion Rotation() const;
+    void SetRotation(Quaternion rotation);
+    Vector3 EulerAngles() const { return Rotation().EulerAngles(); }
+    void SetEulerAngles(Vector3 degrees) { SetRotation(Quaternion::Euler(degrees)); }
+    void SetPositionAndRotation(Vector3 position, Quaternion rotation);
+    void SetLocalPositionAndRotation(Vector3 position, Quaternion rotation);
+    /// World scale as the product of the scales up the chain (exact without rotated,
+    /// non-uniformly scaled parents).
+    Vector3 LossyScale() const;
+
+    Vector3 Right() const { return Rotation() * Vector3::Right(); }
+    Vector3 Up() const { return Rotation() * Vector3::Up(); }
+    Vector3 Forward() const { return Rotation() * Vector3::Forward(); }
+
+    Matrix4x4 LocalToWorldMatrix() const;
+    Matrix4x4 WorldToLocalMatrix() const { return LocalToWorldMatrix().Inverse(); }
+    Vector3 TransformPoint(Vector3 local) const;
+    Vector3 InverseTransformPoint(Vector3 world) const;
+    Vector3 TransformDirection(Vector3 local) const { return Rotation() * local; }
+    Vector3 InverseTransformDirection(Vector3 world) const;
+    Vector3 TransformVector(Vector3 local) const;
+    void Translate(Vector3 delta) { SetPosition(Position() + delta); }
+    void Rotate(Quaternion rotation) { localRotation_ = localRotation_ * rotation; }
+    /// Turns the object so that its forward points at the target point.
+    void LookAt(Vector3 target, Vector3 worldUp = Vector3::Up());
+
+    Transform* Parent() const;
+    void SetParent(Transform* parent, bool keepWorldPose = true);
+    std::size_t ChildCount() const;
+    Transform& GetChild(std::size_t index) const;
+    std::size_t SiblingIndex() const;
+    void SetSiblingIndex(std::size_t index);
+    /// A child by name; "a/b" walks down a path of names. nullptr when absent.
+    Transform* Find(std::string_view path) const;
+    bool IsChildOf(const Transform& ancestor) const;
+
+    void CopyFrom(const Component& original, const CloneMap& map) override;
+
+private:
+    Vector3 localPosition_ = Vector3::Zero();
+    Quaternion localRotation_ = Quaternion::Identity();
+    Vector3 localScale_ = Vector3::One();
+};
+
+}  // namespace engine

@@ -1,0 +1,8 @@
+# Runs EXE with ARGS and fails unless it exits with EXPECT and says something on stderr.
+execute_process(COMMAND ${EXE} ${ARGS} RESULT_VARIABLE code ERROR_VARIABLE err OUTPUT_QUIET)
+if(NOT code EQUAL EXPECT)
+    message(FATAL_ERROR "expected exit code ${EXPECT}, got ${code}")
+endif()
+if(err STREQUAL "")
+    message(FATAL_ERROR "expected a message on stderr")
+endif()

@@ -1,0 +1,314 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Spawn.h"
+#include "engine/scene/Transform.h"
+
+namespace engine {
+namespace {
+
+std::vector<std::string> journal;
+
+// Records every hook it gets as "tag.Hook".
+class Probe : public Component {
+public:
+    std::string tag;
+    void OnCreate() override { Note("OnCreate"); }
+    void OnEnable() override { Note("OnEnable"); }
+    void OnDisable() override { Note("OnDisable"); }
+    void Begin() override { Note("Begin"); }
+    void Tick() override { Note("Tick"); }
+    void LateTick() override { Note("LateTick"); }
+    void OnDestroy() override { Note("OnDestroy"); }
+    void CopyFrom(const Component& original, const CloneMap& map) override {
+        Component::CopyFrom(original, map);
+        tag = static_cast<const Probe&>(original).tag + "'";
+    }
+
+private:
+    void Note(const char* hook) { journal.push_back(tag + "." + hook); }
+};
+
+class Idle : public Component {};
+
+class LifecycleTest : public ::testing::Test {
+protected:
+    void SetUp() override { journal.clear(); }
+
+    // An object with a probe tagged like the object.
+    SceneObject& Make(const std::string& name, SceneObject* parent = nullptr) {
+        SceneObject& object = SceneObject::Create(name, parent);
+        object.Add<Probe>().tag = name;
+        return object;
+    }
+
+    // A live object kept under an inactive holder: it gets no hooks, its copies do.
+    SceneObject& Template(const std::string& name) {
+        SceneObject& holder = SceneObject::Create("templates");
+        holder.SetActive(false);
+        return Make(name, &holder);
+    }
+
+    std::vector<std::string> Take() { return std::exchange(journal, {}); }
+
+    Engine engine;
+};
+
+using Journal = std::vector<std::string>;
+
+TEST_F(LifecycleTest, SpawnedTreeRunsCreateAndEnableParentsFirstThenBeginBeforeFirstTick) {
+    SceneObject& root = SceneObject::Create("template");
+    SceneObject& child = SceneObject::Create("child", &root);
+    SceneObject::Create("grandchild", &child);
+    // Probes are added to the live template before tags are set: those hooks are not the
+    // subject here.
+    root.Add<Probe>().tag = "r";
+    child.Add<Probe>().tag = "c";
+    child.Child(0).Add<Probe>().tag = "g";
+    Take();
+
+    Spawn(root);
+    EXPECT_EQ(Take(), (Journal{"r'.OnCreate", "r'.OnEnable", "c'.OnCreate", "c'.OnEnable",
+                               "g'.OnCreate", "g'.OnEnable"}));
+
+    engine.Step();
+    Journal frame = Take();
+    Journal begins(frame.begin(), frame.begin() + 6);
+    EXPECT_EQ(begins, (Journal{"r.Begin", "c.Begin", "g.Begin", "r'.Begin", "c'.Begin",
+                               "g'.Begin"}));
+    EXPECT_EQ(frame[6], "r.Tick");
+}
+
+TEST_F(LifecycleTest, ObjectSpawnedDuringTickBeginsNextFrameBeforeItsFirstTick) {
+    struct Spawner : Component {
+        SceneObject* templateObject = nullptr;
+        bool done = false;
+        void Tick() override {
+            if (done) return;
+            done = true;
+            journal.push_back("spawn");
+            Spawn(*templateObject);
+        }
+    };
+    SceneObject& original = Template("t");
+    SceneObject& host = SceneObject::Create("host");
+    host.Add<Spawner>().templateObject = &original;
+    Take();
+
+    engine.Step();
+    EXPECT_EQ(Take(), (Journal{"spawn", "t'.OnCreate", "t'.OnEnable"}));
+    engine.Step();
+    EXPECT_EQ(Take(), (Journal{"t'.Begin", "t'.Tick", "t'.LateTick"}));
+}
+
+TEST_F(LifecycleTest, InactiveObjectIsCreatedAtFirstActivationAndSubtreesFollowTheirParent) {
+    SceneObject& parent = SceneObject::Create("p");
+    parent.SetActive(false);
+    Make("c", &parent);
+    EXPECT_TRUE(Take().empty());
+
+    parent.SetActive(true);
+    EXPECT_EQ(Take(), (Journal{"c.OnCreate", "c.OnEnable"}));
+    engine.Step();
+    EXPECT_EQ(Take(), (Journal{"c.Begin", "c.Tick", "c.LateTick"}));
+
+    parent.SetActive(false);
+    EXPECT_EQ(Take(), (Journal{"c.OnDisable"}));
+    EXPECT_FALSE(parent.Child(0).ActiveInHierarchy());
+    EXPECT_TRUE(parent.Child(0).ActiveSelf());
+    engine.Step();
+    EXPECT_TRUE(Take().empty());
+
+    parent.SetActive(true);
+    engine.Step();
+    EXPECT_EQ(Take(), (Journal{"c.OnEnable", "c.Tick", "c.LateTick"}));
+}
+
+TEST_F(LifecycleTest, DisabledComponentGetsNoHooksAndBeginsOnceWhenFirstEnabled) {
+    SceneObject& object = SceneObject::Create("o");
+    Probe& probe = object.Add<Probe>();
+    probe.tag = "o";
+    probe.SetEnabled(false);
+    engine.Step();  // queued Begin is dropped while disabled
+    EXPECT_EQ(Take(), (Journal{".OnCreate", ".OnEnable", "o.OnDisable"}));
+
+    probe.SetEnabled(true);
+    engine.Step();
+    probe.SetEnabled(false);
+    probe.SetEnabled(true);
+    engine.Step();
+    EXPECT_EQ(Take(), (Journal{"o.OnEnable", "o.Begin", "o.Tick", "o.LateTick", "o.OnDisable",
+                               "o.OnEnable", "o.Tick", "o.LateTick"}));
+}
+
+TEST_F(LifecycleTest, DestroyDuringTickKeepsObjectUsableToTheEndOfTheFrame) {
+    struct Destroyer : Component {
+        Ref<SceneObject> victim;
+        bool armed = false;
+        bool sawVictimInLateTick = false;
+        void Tick() override {
+            if (!armed) return;
+            if (victim) Destroy(*victim);
+            if (victim) Destroy(*victim);  // twice is harmless
+        }
+        void LateTick() override { sawVictimInLateTick = static_cast<bool>(victim); }
+    };
+    SceneObject& victim = Make("v");
+    Make("vc", &victim);
+    Ref<SceneObject> victimRef(victim);
+    Ref<Probe> childProbe(victim.Child(0).Get<Probe>());
+    SceneObject& host = SceneObject::Create("host");
+    Destroyer& destroyer = host.Add<Destroyer>();
+    destroyer.victim = victimRef;
+    engine.Step();
+    Take();
+
+    destroyer.armed = true;
+    engine.Step();
+    EXPECT_TRUE(destroyer.sawVictimInLateTick);
+    Journal frame = Take();
+    // It ticked before the destroyer ran; its LateTick is skipped; children's hooks go first.
+    EXPECT_EQ(frame, (Journal{"v.Tick", "vc.Tick", "vc.OnDisable", "vc.OnDestroy", "v.OnDisable",
+                              "v.OnDestroy"}));
+    EXPECT_FALSE(victimRef);
+    EXPECT_TRUE(victimRef == nullptr);
+    EXPECT_FALSE(childProbe);
+
+    // The freed slots are reused by new objects; the old refs stay empty.
+    for (int i = 0; i < 8; ++i) SceneObject::Create("filler");
+    EXPECT_FALSE(victimRef);
+    EXPECT_FALSE(childProbe);
+    EXPECT_EQ(engine.Scenes().ActiveScene().RootCount(), 9u);
+}
+
+TEST_F(LifecycleTest, OnDestroyMaySpawnAndDestroyInTheSameFlush) {
+    struct Heir : Component {
+        SceneObject* templateObject = nullptr;
+        SceneObject* alsoDestroy = nullptr;
+        void OnDestroy() override {
+            Spawn(*templateObject);
+            Destroy(*alsoDestroy);
+        }
+    };
+    SceneObject& original = Template("t");
+    SceneObject& other = Make("other");
+    SceneObject& dying = SceneObject::Create("dying");
+    Heir& heir = dying.Add<Heir>();
+    heir.templateObject = &original;
+    heir.alsoDestroy = &other;
+    Ref<SceneObject> otherRef(other);
+    engine.Step();
+    Take();
+
+    Destroy(dying);
+    engine.Step();
+    Journal frame = Take();
+    EXPECT_EQ(frame.back(), "other.OnDestroy");
+    EXPECT_NE(std::find(frame.begin(), frame.end(), "t'.OnEnable"), frame.end());
+    EXPECT_FALSE(otherRef);
+    engine.Step();
+    EXPECT_EQ(Take().front(), "t'.Begin");
+}
+
+TEST_F(LifecycleTest, OnlyComponentsThatOverrideTickAreOnTheTickList) {
+    for (int i = 0; i < 50; ++i) SceneObject::Create("idle").Add<Idle>();
+    EXPECT_EQ(engine.TickCount(), 0u);
+    SceneObject& probe = Make("p");
+    EXPECT_EQ(engine.TickCount(), 1u);
+    probe.SetActive(false);
+    EXPECT_EQ(engine.TickCount(), 0u);
+}
+
+struct Early : Component {
+    static constexpr int TickOrder = -10;
+    std::string tag;
+    void Tick() override { journal.push_back(tag); }
+};
+struct Late : Component {
+    static constexpr int TickOrder = 10;
+    std::string tag;
+    void Tick() override { journal.push_back(tag); }
+};
+struct Plain : Component {
+    std::string tag;
+    void Tick() override { journal.push_back(tag); }
+};
+
+TEST_F(LifecycleTest, TicksRunByClassOrderThenCreationOrderAlsoAfterReenabling) {
+    auto& object = SceneObject::Create("o");
+    object.Add<Late>().tag = "late1";
+    Plain& plain1 = object.Add<Plain>();
+    plain1.tag = "plain1";
+    object.Add<Early>().tag = "early";
+    object.Add<Plain>().tag = "plain2";
+    object.Add<Late>().tag = "late2";
+    plain1.SetEnabled(false);
+    plain1.SetEnabled(true);
+    engine.Step();
+    EXPECT_EQ(Take(), (Journal{"early", "plain1", "plain2", "late1", "late2"}));
+}
+
+TEST_F(LifecycleTest, HookFailureIsLoggedAndTheFrameGoesOn) {
+    struct Thrower : Component {
+        void Tick() override { throw std::runtime_error("boom"); }
+    };
+    LogCapture log;
+    SceneObject::Create("bad").Add<Thrower>();
+    Make("good");
+    engine.Step();
+    EXPECT_TRUE(log.Contains("failed: boom"));
+    EXPECT_NE(std::find(journal.begin(), journal.end(), "good.Tick"), journal.end());
+}
+
+TEST_F(LifecycleTest, SurvivorsStayWhenTheActiveSceneIsReplaced) {
+    SceneObject& survivor = Make("s");
+    Make("sChild", &survivor);
+    Make("gone");
+    engine.Scenes().MarkSurvive(survivor.Child(0));  // marks its root
+    Take();
+
+    engine.Scenes().ReplaceActiveScene("Next");
+    EXPECT_EQ(Take(), (Journal{"gone.OnDisable", "gone.OnDestroy"}));
+    EXPECT_EQ(engine.Scenes().PersistentScene().RootCount(), 1u);
+    EXPECT_EQ(engine.Scenes().FindAll<Probe>().size(), 2u);
+}
+
+TEST_F(LifecycleTest, FindAllSkipsInactiveObjectsUnlessAskedAndKeepsDisabledComponents) {
+    Make("a");
+    SceneObject& hidden = Make("b");
+    Make("bChild", &hidden);
+    hidden.SetActive(false);
+    Make("c").Get<Probe>()->SetEnabled(false);
+
+    auto tags = [](const std::vector<Probe*>& probes) {
+        Journal out;
+        for (Probe* p : probes) out.push_back(p->tag);
+        return out;
+    };
+    EXPECT_EQ(tags(engine.Scenes().FindAll<Probe>()), (Journal{"a", "c"}));
+    EXPECT_EQ(tags(engine.Scenes().FindAll<Probe>(true)), (Journal{"a", "b", "bChild", "c"}));
+}
+
+TEST_F(LifecycleTest, PauseAndQuitReachLiveComponentsThatListen) {
+    struct Listener : Component {
+        std::vector<std::string> heard;
+        void OnPause(bool paused) override { heard.push_back(paused ? "pause" : "resume"); }
+        void OnQuit() override { heard.push_back("quit"); }
+    };
+    Listener& listener = SceneObject::Create("l").Add<Listener>();
+    Listener& asleep = SceneObject::Create("asleep").Add<Listener>();
+    asleep.SetEnabled(false);
+    engine.DispatchPause(true);
+    engine.DispatchPause(false);
+    engine.DispatchQuit();
+    EXPECT_EQ(listener.heard, (Journal{"pause", "resume", "quit"}));
+    EXPECT_TRUE(asleep.heard.empty());
+}
+
+}  // namespace
+}  // namespace engine
