@@ -9,7 +9,9 @@ namespace engine {
 
 namespace {
 
-bool EarlierThan(const Keyframe& a, const Keyframe& b) { return a.time < b.time; }
+bool EarlierThan(const Keyframe& a, const Keyframe& b) {
+    return a.time < b.time;
+}
 
 float Slope(const Keyframe& from, const Keyframe& to) {
     float dt = to.time - from.time;
@@ -48,7 +50,9 @@ void AnimationCurve::CheckIndex(int index) const {
 int AnimationCurve::AddKey(const Keyframe& key) {
     auto at = std::lower_bound(keys_.begin(), keys_.end(), key, EarlierThan);
     if (at != keys_.end() && at->time == key.time) return -1;
-    return static_cast<int>(keys_.insert(at, key) - keys_.begin());
+    auto index = at - keys_.begin();
+    keys_.insert(at, key);
+    return static_cast<int>(index);
 }
 
 int AnimationCurve::MoveKey(int index, const Keyframe& key) {

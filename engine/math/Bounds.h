@@ -48,8 +48,8 @@ struct Bounds {
     /// Inclusive: boxes that touch intersect.
     constexpr bool Intersects(const Bounds& other) const {
         Vector3 lo = Min(), hi = Max(), otherLo = other.Min(), otherHi = other.Max();
-        return lo.x <= otherHi.x && hi.x >= otherLo.x && lo.y <= otherHi.y &&
-               hi.y >= otherLo.y && lo.z <= otherHi.z && hi.z >= otherLo.z;
+        return lo.x <= otherHi.x && hi.x >= otherLo.x && lo.y <= otherHi.y && hi.y >= otherLo.y &&
+               lo.z <= otherHi.z && hi.z >= otherLo.z;
     }
     /// The point itself when inside, else the nearest point on the surface.
     constexpr Vector3 ClosestPoint(const Vector3& point) const {

@@ -27,23 +27,38 @@ struct Color {
     static constexpr Color Clear() { return {0.0f, 0.0f, 0.0f, 0.0f}; }
 
     constexpr Color& operator+=(const Color& c) {
-        r += c.r; g += c.g; b += c.b; a += c.a;
+        r += c.r;
+        g += c.g;
+        b += c.b;
+        a += c.a;
         return *this;
     }
     constexpr Color& operator-=(const Color& c) {
-        r -= c.r; g -= c.g; b -= c.b; a -= c.a;
+        r -= c.r;
+        g -= c.g;
+        b -= c.b;
+        a -= c.a;
         return *this;
     }
     constexpr Color& operator*=(const Color& c) {
-        r *= c.r; g *= c.g; b *= c.b; a *= c.a;
+        r *= c.r;
+        g *= c.g;
+        b *= c.b;
+        a *= c.a;
         return *this;
     }
     constexpr Color& operator*=(float s) {
-        r *= s; g *= s; b *= s; a *= s;
+        r *= s;
+        g *= s;
+        b *= s;
+        a *= s;
         return *this;
     }
     constexpr Color& operator/=(float s) {
-        r /= s; g /= s; b /= s; a /= s;
+        r /= s;
+        g /= s;
+        b /= s;
+        a /= s;
         return *this;
     }
 
@@ -64,19 +79,33 @@ struct Color {
     }
 };
 
-constexpr Color operator+(Color p, const Color& q) { return p += q; }
-constexpr Color operator-(Color p, const Color& q) { return p -= q; }
+constexpr Color operator+(Color p, const Color& q) {
+    return p += q;
+}
+constexpr Color operator-(Color p, const Color& q) {
+    return p -= q;
+}
 /// Channel-wise product (tinting).
-constexpr Color operator*(Color p, const Color& q) { return p *= q; }
-constexpr Color operator*(Color c, float s) { return c *= s; }
-constexpr Color operator*(float s, Color c) { return c *= s; }
-constexpr Color operator/(Color c, float s) { return c /= s; }
+constexpr Color operator*(Color p, const Color& q) {
+    return p *= q;
+}
+constexpr Color operator*(Color c, float s) {
+    return c *= s;
+}
+constexpr Color operator*(float s, Color c) {
+    return c *= s;
+}
+constexpr Color operator/(Color c, float s) {
+    return c /= s;
+}
 
 /// Equal when the RGBA distance is below 1e-5 (squared < 1e-10).
 constexpr bool operator==(const Color& p, const Color& q) {
     float dr = p.r - q.r, dg = p.g - q.g, db = p.b - q.b, da = p.a - q.a;
     return dr * dr + dg * dg + db * db + da * da < 1e-10f;
 }
-constexpr bool operator!=(const Color& p, const Color& q) { return !(p == q); }
+constexpr bool operator!=(const Color& p, const Color& q) {
+    return !(p == q);
+}
 
 }  // namespace engine

@@ -109,7 +109,9 @@ float DeterminantOf(const Minors& n) {
 
 }  // namespace
 
-float Matrix4x4::Determinant() const { return DeterminantOf(ComputeMinors(*this)); }
+float Matrix4x4::Determinant() const {
+    return DeterminantOf(ComputeMinors(*this));
+}
 
 Matrix4x4 Matrix4x4::Inverse() const {
     const Matrix4x4& a = *this;

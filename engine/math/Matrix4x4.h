@@ -14,26 +14,30 @@ struct Matrix4x4 {
     float m[16] = {};
 
     constexpr Matrix4x4() = default;
-    constexpr Matrix4x4(const Vector4& c0, const Vector4& c1, const Vector4& c2,
-                        const Vector4& c3)
+    constexpr Matrix4x4(const Vector4& c0, const Vector4& c1, const Vector4& c2, const Vector4& c3)
         : m{c0.x, c0.y, c0.z, c0.w, c1.x, c1.y, c1.z, c1.w,
             c2.x, c2.y, c2.z, c2.w, c3.x, c3.y, c3.z, c3.w} {}
 
     static constexpr Matrix4x4 Zero() { return {}; }
     static constexpr Matrix4x4 Identity() {
-        return {{1.0f, 0.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f, 0.0f},
+        return {{1.0f, 0.0f, 0.0f, 0.0f},
+                {0.0f, 1.0f, 0.0f, 0.0f},
+                {0.0f, 0.0f, 1.0f, 0.0f},
                 {0.0f, 0.0f, 0.0f, 1.0f}};
     }
     /// Scales, then rotates, then translates: TRS(t, r, s) = Translate(t) * Rotate(r) * Scale(s).
-    static Matrix4x4 TRS(const Vector3& position, const Quaternion& rotation,
-                         const Vector3& scale);
+    static Matrix4x4 TRS(const Vector3& position, const Quaternion& rotation, const Vector3& scale);
     static constexpr Matrix4x4 Translate(const Vector3& v) {
-        return {{1.0f, 0.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f, 0.0f},
+        return {{1.0f, 0.0f, 0.0f, 0.0f},
+                {0.0f, 1.0f, 0.0f, 0.0f},
+                {0.0f, 0.0f, 1.0f, 0.0f},
                 {v.x, v.y, v.z, 1.0f}};
     }
     static Matrix4x4 Rotate(const Quaternion& q);
     static constexpr Matrix4x4 Scale(const Vector3& v) {
-        return {{v.x, 0.0f, 0.0f, 0.0f}, {0.0f, v.y, 0.0f, 0.0f}, {0.0f, 0.0f, v.z, 0.0f},
+        return {{v.x, 0.0f, 0.0f, 0.0f},
+                {0.0f, v.y, 0.0f, 0.0f},
+                {0.0f, 0.0f, v.z, 0.0f},
                 {0.0f, 0.0f, 0.0f, 1.0f}};
     }
     /// Projection of a view space looking along +z (+y up, +x right) into clip space whose
@@ -104,7 +108,8 @@ struct Matrix4x4 {
     constexpr Matrix4x4 Transpose() const {
         Matrix4x4 t;
         for (int column = 0; column < 4; ++column) {
-            for (int row = 0; row < 4; ++row) t.m[row * 4 + column] = m[column * 4 + row];
+            for (int row = 0; row < 4; ++row)
+                t.m[row * 4 + column] = m[column * 4 + row];
         }
         return t;
     }
@@ -122,10 +127,9 @@ constexpr Matrix4x4 operator*(const Matrix4x4& a, const Matrix4x4& b) {
     Matrix4x4 r;
     for (int column = 0; column < 4; ++column) {
         for (int row = 0; row < 4; ++row) {
-            r.m[column * 4 + row] = a.m[row] * b.m[column * 4] +
-                                    a.m[4 + row] * b.m[column * 4 + 1] +
-                                    a.m[8 + row] * b.m[column * 4 + 2] +
-                                    a.m[12 + row] * b.m[column * 4 + 3];
+            r.m[column * 4 + row] =
+                a.m[row] * b.m[column * 4] + a.m[4 + row] * b.m[column * 4 + 1] +
+                a.m[8 + row] * b.m[column * 4 + 2] + a.m[12 + row] * b.m[column * 4 + 3];
         }
     }
     return r;

@@ -130,8 +130,8 @@ Quaternion Quaternion::LerpUnclamped(const Quaternion& a, const Quaternion& b, f
     float sign = Dot(a, b) < 0.0f ? -1.0f : 1.0f;
     float wa = 1.0f - t;
     float wb = t * sign;
-    return Normalize({a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb,
-                      a.w * wa + b.w * wb});
+    return Normalize(
+        {a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb});
 }
 
 Quaternion Quaternion::RotateTowards(const Quaternion& from, const Quaternion& to,

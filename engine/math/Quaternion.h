@@ -26,7 +26,9 @@ struct Quaternion {
     /// Rotation about z first, then x, then y: Euler(x, y, z) = AngleAxis(y, Up) *
     /// AngleAxis(x, Right) * AngleAxis(z, Forward).
     static Quaternion Euler(float x, float y, float z);
-    static Quaternion Euler(const Vector3& degrees) { return Euler(degrees.x, degrees.y, degrees.z); }
+    static Quaternion Euler(const Vector3& degrees) {
+        return Euler(degrees.x, degrees.y, degrees.z);
+    }
     /// Rotation whose +z maps to forward and whose +y lies as close to up as possible. Zero
     /// forward gives the identity; forward parallel to up gives FromToRotation(Forward, forward).
     static Quaternion LookRotation(const Vector3& forward, const Vector3& up = Vector3::Up());
@@ -89,6 +91,8 @@ constexpr Vector3 operator*(const Quaternion& q, const Vector3& v) {
 inline bool operator==(const Quaternion& a, const Quaternion& b) {
     return std::fabs(Quaternion::Dot(a, b)) > 1.0f - 1e-6f;
 }
-inline bool operator!=(const Quaternion& a, const Quaternion& b) { return !(a == b); }
+inline bool operator!=(const Quaternion& a, const Quaternion& b) {
+    return !(a == b);
+}
 
 }  // namespace engine

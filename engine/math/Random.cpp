@@ -16,9 +16,13 @@ void Random::InitState(int seed) {
     generator = Xoshiro128(static_cast<std::uint32_t>(seed));
 }
 
-Random::State Random::GetState() { return generator.GetState(); }
+Random::State Random::GetState() {
+    return generator.GetState();
+}
 
-void Random::SetState(const State& state) { generator.SetState(state); }
+void Random::SetState(const State& state) {
+    generator.SetState(state);
+}
 
 float Random::Value() {
     return static_cast<float>(generator.Next() >> 8) * (1.0f / 16777215.0f);

@@ -33,7 +33,9 @@ float SeededRandom::NextFloat() {
     return static_cast<float>(generator_.Next() >> 8) * (1.0f / 16777216.0f);
 }
 
-int SeededRandom::Next() { return static_cast<int>(generator_.NextBelow(0x7FFFFFFFu)); }
+int SeededRandom::Next() {
+    return static_cast<int>(generator_.NextBelow(0x7FFFFFFFu));
+}
 
 int SeededRandom::Next(int max) {
     if (max < 0) {

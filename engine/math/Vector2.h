@@ -36,12 +36,36 @@ struct Vector2 {
     }
 
     constexpr Vector2 operator-() const { return {-x, -y}; }
-    constexpr Vector2& operator+=(Vector2 v) { x += v.x; y += v.y; return *this; }
-    constexpr Vector2& operator-=(Vector2 v) { x -= v.x; y -= v.y; return *this; }
-    constexpr Vector2& operator*=(Vector2 v) { x *= v.x; y *= v.y; return *this; }
-    constexpr Vector2& operator/=(Vector2 v) { x /= v.x; y /= v.y; return *this; }
-    constexpr Vector2& operator*=(float s) { x *= s; y *= s; return *this; }
-    constexpr Vector2& operator/=(float s) { x /= s; y /= s; return *this; }
+    constexpr Vector2& operator+=(Vector2 v) {
+        x += v.x;
+        y += v.y;
+        return *this;
+    }
+    constexpr Vector2& operator-=(Vector2 v) {
+        x -= v.x;
+        y -= v.y;
+        return *this;
+    }
+    constexpr Vector2& operator*=(Vector2 v) {
+        x *= v.x;
+        y *= v.y;
+        return *this;
+    }
+    constexpr Vector2& operator/=(Vector2 v) {
+        x /= v.x;
+        y /= v.y;
+        return *this;
+    }
+    constexpr Vector2& operator*=(float s) {
+        x *= s;
+        y *= s;
+        return *this;
+    }
+    constexpr Vector2& operator/=(float s) {
+        x /= s;
+        y /= s;
+        return *this;
+    }
 
     constexpr float SqrMagnitude() const { return x * x + y * y; }
     float Magnitude() const { return std::sqrt(SqrMagnitude()); }
@@ -54,7 +78,9 @@ struct Vector2 {
     void Normalize() { *this = Normalized(); }
 
     static constexpr float Dot(Vector2 a, Vector2 b) { return a.x * b.x + a.y * b.y; }
-    static float Distance(Vector2 a, Vector2 b) { return Vector2{a.x - b.x, a.y - b.y}.Magnitude(); }
+    static float Distance(Vector2 a, Vector2 b) {
+        return Vector2{a.x - b.x, a.y - b.y}.Magnitude();
+    }
     static constexpr Vector2 LerpUnclamped(Vector2 a, Vector2 b, float t) {
         return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
     }
@@ -102,22 +128,42 @@ struct Vector2 {
         return {f * normal.x + direction.x, f * normal.y + direction.y};
     }
     /// direction turned 90 degrees counter-clockwise.
-    static constexpr Vector2 Perpendicular(Vector2 direction) { return {-direction.y, direction.x}; }
+    static constexpr Vector2 Perpendicular(Vector2 direction) {
+        return {-direction.y, direction.x};
+    }
 
     static constexpr bool ExactlyEquals(Vector2 a, Vector2 b) { return a.x == b.x && a.y == b.y; }
 };
 
-constexpr Vector2 operator+(Vector2 a, Vector2 b) { return {a.x + b.x, a.y + b.y}; }
-constexpr Vector2 operator-(Vector2 a, Vector2 b) { return {a.x - b.x, a.y - b.y}; }
-constexpr Vector2 operator*(Vector2 a, Vector2 b) { return {a.x * b.x, a.y * b.y}; }
-constexpr Vector2 operator/(Vector2 a, Vector2 b) { return {a.x / b.x, a.y / b.y}; }
-constexpr Vector2 operator*(Vector2 v, float s) { return {v.x * s, v.y * s}; }
-constexpr Vector2 operator*(float s, Vector2 v) { return {v.x * s, v.y * s}; }
-constexpr Vector2 operator/(Vector2 v, float s) { return {v.x / s, v.y / s}; }
+constexpr Vector2 operator+(Vector2 a, Vector2 b) {
+    return {a.x + b.x, a.y + b.y};
+}
+constexpr Vector2 operator-(Vector2 a, Vector2 b) {
+    return {a.x - b.x, a.y - b.y};
+}
+constexpr Vector2 operator*(Vector2 a, Vector2 b) {
+    return {a.x * b.x, a.y * b.y};
+}
+constexpr Vector2 operator/(Vector2 a, Vector2 b) {
+    return {a.x / b.x, a.y / b.y};
+}
+constexpr Vector2 operator*(Vector2 v, float s) {
+    return {v.x * s, v.y * s};
+}
+constexpr Vector2 operator*(float s, Vector2 v) {
+    return {v.x * s, v.y * s};
+}
+constexpr Vector2 operator/(Vector2 v, float s) {
+    return {v.x / s, v.y / s};
+}
 
 /// Equal when the vectors are closer than 1e-5 (squared distance < 1e-10).
-constexpr bool operator==(Vector2 a, Vector2 b) { return (a - b).SqrMagnitude() < 1e-10f; }
-constexpr bool operator!=(Vector2 a, Vector2 b) { return !(a == b); }
+constexpr bool operator==(Vector2 a, Vector2 b) {
+    return (a - b).SqrMagnitude() < 1e-10f;
+}
+constexpr bool operator!=(Vector2 a, Vector2 b) {
+    return !(a == b);
+}
 
 }  // namespace engine
 

@@ -2,8 +2,8 @@
 
 namespace engine {
 
-Vector3 Vector3::RotateTowards(const Vector3& current, const Vector3& target,
-                               float maxRadiansDelta, float maxMagnitudeDelta) {
+Vector3 Vector3::RotateTowards(const Vector3& current, const Vector3& target, float maxRadiansDelta,
+                               float maxMagnitudeDelta) {
     float currentLength = current.Magnitude();
     float targetLength = target.Magnitude();
     if (currentLength <= 1e-5f || targetLength <= 1e-5f) {

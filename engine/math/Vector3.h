@@ -39,27 +39,39 @@ struct Vector3 {
 
     constexpr Vector3 operator-() const { return {-x, -y, -z}; }
     constexpr Vector3& operator+=(const Vector3& v) {
-        x += v.x; y += v.y; z += v.z;
+        x += v.x;
+        y += v.y;
+        z += v.z;
         return *this;
     }
     constexpr Vector3& operator-=(const Vector3& v) {
-        x -= v.x; y -= v.y; z -= v.z;
+        x -= v.x;
+        y -= v.y;
+        z -= v.z;
         return *this;
     }
     constexpr Vector3& operator*=(const Vector3& v) {
-        x *= v.x; y *= v.y; z *= v.z;
+        x *= v.x;
+        y *= v.y;
+        z *= v.z;
         return *this;
     }
     constexpr Vector3& operator/=(const Vector3& v) {
-        x /= v.x; y /= v.y; z /= v.z;
+        x /= v.x;
+        y /= v.y;
+        z /= v.z;
         return *this;
     }
     constexpr Vector3& operator*=(float s) {
-        x *= s; y *= s; z *= s;
+        x *= s;
+        y *= s;
+        z *= s;
         return *this;
     }
     constexpr Vector3& operator/=(float s) {
-        x /= s; y /= s; z /= s;
+        x /= s;
+        y /= s;
+        z /= s;
         return *this;
     }
 
@@ -142,8 +154,7 @@ struct Vector3 {
     /// Mirrors direction off the plane with the given (unit) normal.
     static constexpr Vector3 Reflect(const Vector3& direction, const Vector3& normal) {
         float f = -2.0f * Dot(normal, direction);
-        return {f * normal.x + direction.x, f * normal.y + direction.y,
-                f * normal.z + direction.z};
+        return {f * normal.x + direction.x, f * normal.y + direction.y, f * normal.z + direction.z};
     }
 
     /// Turns current's direction towards target's by at most maxRadiansDelta (a negative delta
@@ -185,14 +196,22 @@ constexpr Vector3 operator*(const Vector3& a, const Vector3& b) {
 constexpr Vector3 operator/(const Vector3& a, const Vector3& b) {
     return {a.x / b.x, a.y / b.y, a.z / b.z};
 }
-constexpr Vector3 operator*(const Vector3& v, float s) { return {v.x * s, v.y * s, v.z * s}; }
-constexpr Vector3 operator*(float s, const Vector3& v) { return {v.x * s, v.y * s, v.z * s}; }
-constexpr Vector3 operator/(const Vector3& v, float s) { return {v.x / s, v.y / s, v.z / s}; }
+constexpr Vector3 operator*(const Vector3& v, float s) {
+    return {v.x * s, v.y * s, v.z * s};
+}
+constexpr Vector3 operator*(float s, const Vector3& v) {
+    return {v.x * s, v.y * s, v.z * s};
+}
+constexpr Vector3 operator/(const Vector3& v, float s) {
+    return {v.x / s, v.y / s, v.z / s};
+}
 
 /// Equal when the vectors are closer than 1e-5 (squared distance < 1e-10).
 constexpr bool operator==(const Vector3& a, const Vector3& b) {
     return (a - b).SqrMagnitude() < 1e-10f;
 }
-constexpr bool operator!=(const Vector3& a, const Vector3& b) { return !(a == b); }
+constexpr bool operator!=(const Vector3& a, const Vector3& b) {
+    return !(a == b);
+}
 
 }  // namespace engine

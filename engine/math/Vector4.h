@@ -51,12 +51,16 @@ constexpr Vector4 operator-(const Vector4& a, const Vector4& b) {
 constexpr Vector4 operator*(const Vector4& v, float s) {
     return {v.x * s, v.y * s, v.z * s, v.w * s};
 }
-constexpr Vector4 operator*(float s, const Vector4& v) { return v * s; }
+constexpr Vector4 operator*(float s, const Vector4& v) {
+    return v * s;
+}
 
 /// Equal when the vectors are closer than 1e-5 (squared distance < 1e-10).
 constexpr bool operator==(const Vector4& a, const Vector4& b) {
     return (a - b).SqrMagnitude() < 1e-10f;
 }
-constexpr bool operator!=(const Vector4& a, const Vector4& b) { return !(a == b); }
+constexpr bool operator!=(const Vector4& a, const Vector4& b) {
+    return !(a == b);
+}
 
 }  // namespace engine
