@@ -153,16 +153,21 @@ void Engine::RunBegins() {
     }
 }
 
+template <class F>
+void Engine::ForEachHookList(const Component& component, F&& f) {
+    const std::uint32_t hooks = component.type_->hooks;
+    if (hooks & kHookTick) f(ticks_);
+    if (hooks & kHookLateTick) f(lateTicks_);
+    if (hooks & kHookPhysicsTick) f(physicsTicks_);
+    if (hooks & kHookPause) f(pauses_);
+    if (hooks & kHookQuit) f(quits_);
+}
+
 void Engine::EnableComponent(Component& component) {
     if (component.live_) return;
     component.live_ = true;
-    const std::uint32_t hooks = component.type_->hooks;
-    if (hooks & kHookTick) ticks_.Add(component);
-    if (hooks & kHookLateTick) lateTicks_.Add(component);
-    if (hooks & kHookPhysicsTick) physicsTicks_.Add(component);
-    if (hooks & kHookPause) pauses_.Add(component);
-    if (hooks & kHookQuit) quits_.Add(component);
-    if ((hooks & kHookBegin) && !component.begun_) {
+    ForEachHookList(component, [&component](HookList& list) { list.Add(component); });
+    if ((component.type_->hooks & kHookBegin) && !component.begun_) {
         component.begun_ = true;
         component.beginPending_ = true;
         beginQueue_.push_back(component.Handle());
@@ -173,12 +178,7 @@ void Engine::EnableComponent(Component& component) {
 void Engine::DisableComponent(Component& component) {
     if (!component.live_) return;
     component.live_ = false;
-    const std::uint32_t hooks = component.type_->hooks;
-    if (hooks & kHookTick) ticks_.Remove(component);
-    if (hooks & kHookLateTick) lateTicks_.Remove(component);
-    if (hooks & kHookPhysicsTick) physicsTicks_.Remove(component);
-    if (hooks & kHookPause) pauses_.Remove(component);
-    if (hooks & kHookQuit) quits_.Remove(component);
+    ForEachHookList(component, [&component](HookList& list) { list.Remove(component); });
     routines_.StopAll(component);
     component.OnDisable();
 }

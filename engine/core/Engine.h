@@ -74,6 +74,9 @@ private:
     friend class Component;
     friend class SceneManager;
 
+    /// Calls f on each hook list the component's class belongs on.
+    template <class F>
+    void ForEachHookList(const Component& component, F&& f);
     void EnableComponent(Component& component);
     void DisableComponent(Component& component);
     void TearDown(SceneObject& object);
