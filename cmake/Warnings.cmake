@@ -17,3 +17,11 @@ function(rb_add_layer name folder)
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC rb_warnings)
 endfunction()
+
+# Classes register themselves with a line beside them, often in a file nothing else refers to:
+# executables take every object file of our layers, so that no registration is dropped.
+function(rb_link_whole_layers target)
+    foreach(layer rb_engine rb_framework rb_game)
+        set_property(TARGET ${target} PROPERTY LINK_LIBRARY_OVERRIDE_${layer} WHOLE_ARCHIVE)
+    endforeach()
+endfunction()

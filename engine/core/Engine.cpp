@@ -53,7 +53,10 @@ Engine* Engine::TryCurrent() { return current; }
 
 void Engine::AddSystem(EngineSystem& system) { systems_.push_back(&system); }
 
-void Engine::RemoveSystem(EngineSystem& system) { std::erase(systems_, &system); }
+void Engine::RemoveSystem(EngineSystem& system) {
+    // A system may remove itself from its own stage: leave a hole, closed at the frame's end.
+    std::replace(systems_.begin(), systems_.end(), &system, static_cast<EngineSystem*>(nullptr));
+}
 
 void Engine::StepFrames(int count) {
     for (int i = 0; i < count; ++i) Step();
@@ -104,7 +107,7 @@ void Engine::Step(float deltaSeconds) {
     time.unscaledTime += unscaled;
     ++time.frameCount;
 
-    for (EngineSystem* system : systems_) system->PollInput();
+    ForEachSystem([](EngineSystem& s) { s.PollInput(); });
 
     // A step is taken when the accumulator holds a fixed delta, give or take float rounding.
     accumulator_ += time.deltaTime;
@@ -114,7 +117,7 @@ void Engine::Step(float deltaSeconds) {
         accumulator_ = std::max(0.0, accumulator_ - fixed);
         time.inPhysicsStep = true;
         RunHook(physicsTicks_, "PhysicsTick", true, [](Component& c) { c.PhysicsTick(); });
-        for (EngineSystem* system : systems_) system->FixedStep(time.fixedDeltaTime);
+        ForEachSystem([&time](EngineSystem& s) { s.FixedStep(time.fixedDeltaTime); });
         time.inPhysicsStep = false;
         ++physicsStepsLastFrame_;
     }
@@ -122,11 +125,20 @@ void Engine::Step(float deltaSeconds) {
     RunBegins();
     RunHook(ticks_, "Tick", true, [](Component& c) { c.Tick(); });
     routines_.Update();
-    for (EngineSystem* system : systems_) system->AfterRoutines();
+    ForEachSystem([](EngineSystem& s) { s.AfterRoutines(); });
     RunHook(lateTicks_, "LateTick", true, [](Component& c) { c.LateTick(); });
-    for (EngineSystem* system : systems_) system->UpdateCameras();
-    for (EngineSystem* system : systems_) system->Render();
+    ForEachSystem([](EngineSystem& s) { s.UpdateCameras(); });
+    ForEachSystem([](EngineSystem& s) { s.Render(); });
     Flush();
+    std::erase(systems_, nullptr);
+}
+
+template <class F>
+void Engine::ForEachSystem(F&& f) {
+    // Systems added meanwhile join from the next stage on.
+    for (std::size_t i = 0; i < systems_.size(); ++i) {
+        if (systems_[i]) f(*systems_[i]);
+    }
 }
 
 void Engine::RunBegins() {

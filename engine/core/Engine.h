@@ -82,6 +82,8 @@ private:
     void TearDown(SceneObject& object);
     void Flush();
     void RunBegins();
+    template <class F>
+    void ForEachSystem(F&& f);
     /// Calls the hook on each live component of the list; with afterBegin, not on those whose
     /// Begin is still to come.
     template <class Call>

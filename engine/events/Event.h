@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/events/DataBinding.h"
 #include "engine/events/Delegate.h"
 #include "engine/scene/Object.h"
 
@@ -101,7 +102,30 @@ public:
     /// Adds a listener bound in data: called while the target lives. An empty callable is ignored.
     void AddDataListener(ObjectHandle target, Callback call) {
         if (!call) return;
-        Data entry{target, std::move(call)};
+        StoreData(Data{target, std::move(call), {}});
+    }
+
+    /// Adds a listener described in data (a registered method on a target, with its argument);
+    /// the description is kept so that copies and writers can reproduce it.
+    void AddDataListener(DataBinding binding) {
+        if (!binding.method) return;
+        Callback call = [binding](Args...) { binding.Call(); };
+        StoreData(Data{binding.target, std::move(call), binding});
+    }
+
+    /// The descriptions of the live listeners that were added from data bindings.
+    template <class F>
+    void ForEachDataBinding(F&& f) const {
+        for (const auto* list : {&data_, &pendingData_}) {
+            for (const Data& entry : *list) {
+                if (entry.binding.method && entry.IsAlive()) f(entry.binding);
+            }
+        }
+    }
+
+private:
+    struct Data;
+    void StoreData(Data entry) {
         if (depth_ == 0) {
             data_.push_back(std::move(entry));
         } else {
@@ -109,6 +133,7 @@ public:
         }
     }
 
+public:
     /// Data-bound listeners that would be called: not cleared, target alive.
     std::size_t DataListenerCount() const {
         return CountLive(data_, [](const Data& entry) { return entry.IsAlive(); }) +
@@ -169,6 +194,7 @@ private:
     struct Data {
         ObjectHandle target;
         Callback call;
+        DataBinding binding;  // its description, when it came from one
         bool removed = false;
 
         bool IsAlive() const { return !removed && Object::IsAlive(target); }

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/data/FieldVisitor.h"
 #include "engine/scene/Transform.h"
 
 namespace engine {
@@ -21,8 +22,14 @@ void Component::SetEnabled(bool enabled) {
     }
 }
 
-void Component::CopyFrom(const Component& original, const CloneMap&) {
-    enabled_ = original.enabled_;
+void Component::Fields(FieldVisitor& visitor) { visitor.Field("enabled", enabled_); }
+
+void Component::CopyFrom(const Component& original, const CloneMap& map) {
+    std::vector<const void*> fields;
+    FieldVisitor collect(fields);
+    const_cast<Component&>(original).Fields(collect);
+    FieldVisitor copy(fields, map);
+    Fields(copy);
 }
 
 RoutineId Component::StartRoutine(Routine routine) {

@@ -12,6 +12,7 @@ namespace engine {
 class SceneObject;
 class Transform;
 class CloneMap;
+class FieldVisitor;
 
 /// Names a routine started by a component, for StopRoutine.
 struct RoutineId {
@@ -56,9 +57,12 @@ public:
     virtual void OnPause(bool paused) { (void)paused; }
     virtual void OnQuit() {}
 
-    /// Copies this class's data from `original` when a live object is spawned as a template.
-    /// References into the copied tree are remapped through `map`. Derived classes call their
-    /// base first.
+    /// Declares the data fields, base class first: `Base::Fields(v); v.Field("speed", speed);`.
+    /// Data is read, written and copied through it. The base declares "enabled".
+    virtual void Fields(FieldVisitor& visitor);
+
+    /// Copies this class's data from `original` (same class) when a tree is copied; references
+    /// into the copied tree are remapped through `map`. By default every declared field.
     virtual void CopyFrom(const Component& original, const CloneMap& map);
 
     /// Starts a routine hosted by this component; its first step runs inside this call. A

@@ -100,6 +100,7 @@ private:
     friend class SceneManager;
     friend class Component;
     friend class ObjectCloner;
+    friend class TemplateBuilder;
     template <class T>
     friend const ComponentType& ComponentTypeOf();
 

@@ -42,13 +42,18 @@ private:
     std::vector<std::pair<const Component*, Component*>> pairs_;
 };
 
+std::unique_ptr<SceneObject> CopyDetached(const SceneObject& original, CloneMap& map) {
+    ObjectCloner cloner(map);
+    std::unique_ptr<SceneObject> copy = cloner.CopyTree(original);
+    cloner.CopyFields();
+    return copy;
+}
+
 namespace detail {
 
 SceneObject& SpawnMapped(const SceneObject& original, const Vector3* position,
                          const Quaternion* rotation, SceneObject* parent, CloneMap& map) {
-    ObjectCloner cloner(map);
-    std::unique_ptr<SceneObject> copy = cloner.CopyTree(original);
-    cloner.CopyFields();
+    std::unique_ptr<SceneObject> copy = CopyDetached(original, map);
     Transform& transform = copy->GetTransform();
     if (position && rotation) {
         // The pose is set before the copy comes to life, so its hooks see it in place.

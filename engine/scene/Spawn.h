@@ -53,6 +53,10 @@ T& Spawn(const T& original, Vector3 position, Quaternion rotation, SceneObject* 
 template <class T>
 T& Spawn(const T& original, SceneObject* parent = nullptr);
 
+/// A deep copy with its fields copied, not placed anywhere and so without hooks: the data layer
+/// builds templates from these.
+std::unique_ptr<SceneObject> CopyDetached(const SceneObject& original, CloneMap& map);
+
 namespace detail {
 SceneObject& SpawnMapped(const SceneObject& original, const Vector3* position,
                          const Quaternion* rotation, SceneObject* parent, CloneMap& map);

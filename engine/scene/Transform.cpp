@@ -1,5 +1,7 @@
 #include "engine/scene/Transform.h"
 
+#include "engine/data/FieldVisitor.h"
+
 namespace engine {
 
 Transform* Transform::Parent() const {
@@ -106,12 +108,11 @@ bool Transform::IsChildOf(const Transform& ancestor) const {
     return Owner().IsChildOf(ancestor.Owner());
 }
 
-void Transform::CopyFrom(const Component& original, const CloneMap& map) {
-    Component::CopyFrom(original, map);
-    const auto& source = static_cast<const Transform&>(original);
-    localPosition_ = source.localPosition_;
-    localRotation_ = source.localRotation_;
-    localScale_ = source.localScale_;
+void Transform::Fields(FieldVisitor& visitor) {
+    // Not the base's: a transform cannot be disabled.
+    visitor.Field("position", localPosition_);
+    visitor.Field("rotation", localRotation_);
+    visitor.Field("scale", localScale_);
 }
 
 }  // namespace engine

@@ -60,7 +60,8 @@ public:
     Transform* Find(std::string_view path) const;
     bool IsChildOf(const Transform& ancestor) const;
 
-    void CopyFrom(const Component& original, const CloneMap& map) override;
+    /// position, rotation and scale, all local.
+    void Fields(FieldVisitor& visitor) override;
 
 private:
     Vector3 localPosition_ = Vector3::Zero();

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+#include "engine/scene/Object.h"
+
+namespace engine {
+
+class FieldVisitor;
+
+/// A designer-made data object outside any scene (a reactive value, a tuning table, a
+/// catalogue): loaded once from assets/PATH.json, shared by reference, never destroyed.
+class Asset : public Object {
+public:
+    /// Its data fields, base class first.
+    virtual void Fields(FieldVisitor& visitor) { (void)visitor; }
+    /// Called once its fields are read.
+    virtual void OnLoaded() {}
+
+    /// Its path under the assets folder, without the extension; empty for one made in code.
+    const std::string& AssetPath() const { return assetPath_; }
+
+private:
+    friend class AssetDatabase;
+    std::string assetPath_;
+};
+
+}  // namespace engine

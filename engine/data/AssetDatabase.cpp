@@ -1,0 +1,169 @@
+#include "engine/data/AssetDatabase.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "engine/data/FieldVisitor.h"
+#include "engine/data/TemplateBuilder.h"
+#include "engine/data/TypeRegistry.h"
+#include "engine/scene/SceneObject.h"
+
+namespace engine {
+namespace {
+
+AssetDatabase* current = nullptr;
+
+// nlohmann reports a byte offset; designers want a line and a column.
+std::string LineAndColumn(const std::string& text, std::size_t byte) {
+    byte = std::min(byte, text.size());
+    std::size_t line = 1;
+    std::size_t column = 1;
+    for (std::size_t i = 0; i + 1 < byte; ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+}  // namespace
+
+AssetDatabase::AssetDatabase(std::string root) : root_(std::move(root)) {}
+
+AssetDatabase::~AssetDatabase() {
+    if (current == this) current = nullptr;
+}
+
+AssetDatabase* AssetDatabase::Current() { return current; }
+
+void AssetDatabase::SetCurrent(AssetDatabase* database) { current = database; }
+
+bool AssetDatabase::IsSafePath(std::string_view path) {
+    if (path.empty() || path.front() == '/' || path.find('\\') != std::string_view::npos ||
+        path.find('\0') != std::string_view::npos) {
+        return false;
+    }
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t slash = path.find('/', start);
+        std::string_view segment =
+            path.substr(start, slash == std::string_view::npos ? std::string_view::npos
+                                                               : slash - start);
+        if (segment.empty() || segment == "." || segment == "..") return false;
+        if (slash == std::string_view::npos) break;
+        start = slash + 1;
+    }
+    return true;
+}
+
+nlohmann::json AssetDatabase::ReadJson(std::string_view path, const std::string& extension) const {
+    const std::string display = std::string(path) + extension;
+    if (!IsSafePath(path)) {
+        throw DataError(display, "", "not a path under the assets folder (no leading /, no ..)");
+    }
+    std::ifstream file(root_ + "/" + display, std::ios::binary);
+    if (!file) throw DataError(display, "", "no such file under " + root_);
+    std::stringstream buffer;
+    buffer << file.rdbuf();
+    const std::string text = buffer.str();
+    try {
+        return nlohmann::json::parse(text);
+    } catch (const nlohmann::json::parse_error& error) {
+        std::string what = error.what();
+        // Keep nlohmann's explanation, not its prefix.
+        std::size_t colon = what.find("parse error");
+        std::size_t detail = what.find(": ", colon == std::string::npos ? 0 : colon);
+        std::string reason = detail == std::string::npos ? what : what.substr(detail + 2);
+        throw DataError(display, "",
+                        "malformed JSON at " + LineAndColumn(text, error.byte) + ": " + reason);
+    }
+}
+
+Asset* AssetDatabase::LoadAsset(std::string_view path) {
+    if (auto it = assets_.find(path); it != assets_.end()) return it->second.get();
+    const std::string file = std::string(path) + ".json";
+    nlohmann::json json = ReadJson(path);
+    ReadContext context(file, this);
+    if (!json.is_object()) detail::Expected(json, context, "an asset object {\"class\": ...}");
+    auto className = json.find("class");
+    if (className == json.end() || !className->is_string()) {
+        context.Fail("an asset names its class: {\"class\": \"Name\", ...fields}");
+    }
+    const TypeRegistry::AssetClass* type = TypeRegistry::Instance().FindAsset(className->get<std::string>());
+    if (!type) {
+        PointerScope scope(context, "class");
+        context.Fail("unknown asset class '" + className->get<std::string>() + "'");
+    }
+    std::unique_ptr<Asset> asset = type->create();
+    asset->assetPath_ = std::string(path);
+    Asset* raw = asset.get();
+    // In the table before its fields are read, so that assets may refer to each other.
+    auto [slot, inserted] = assets_.emplace(std::string(path), std::move(asset));
+    try {
+        json.erase("class");
+        FieldVisitor visitor(json, context);
+        raw->Fields(visitor);
+        visitor.Finish(type->name.c_str());
+        context.ResolvePending();
+        raw->OnLoaded();
+    } catch (...) {
+        assets_.erase(slot);
+        throw;
+    }
+    return raw;
+}
+
+SceneObject& AssetDatabase::LoadTemplate(std::string_view path) {
+    if (auto it = templates_.find(path); it != templates_.end()) return *it->second;
+    const std::string file = std::string(path) + ".json";
+    if (std::find(loadingTemplates_.begin(), loadingTemplates_.end(), path) !=
+        loadingTemplates_.end()) {
+        std::string chain;
+        for (const std::string& p : loadingTemplates_) chain += p + " -> ";
+        throw DataError(loadingTemplates_.back() + ".json", "",
+                        "template cycle: " + chain + std::string(path));
+    }
+    nlohmann::json json = ReadJson(path);
+    loadingTemplates_.emplace_back(path);
+    struct PopOnExit {
+        std::vector<std::string>& stack;
+        ~PopOnExit() { stack.pop_back(); }
+    } pop{loadingTemplates_};
+
+    ReadContext context(file, this);
+    TemplateBuilder builder(*this, context);
+    std::unique_ptr<SceneObject> root = builder.Build(json);
+    context.SetRoots({root.get()}, false);
+    context.ResolvePending();
+    SceneObject& prototype = *root;
+    templates_.emplace(std::string(path), std::move(root));
+    return prototype;
+}
+
+SceneObject* AssetDatabase::FindTemplate(std::string_view path) {
+    try {
+        return &LoadTemplate(path);
+    } catch (const DataError& error) {
+        Log::Error(error.what());
+        return nullptr;
+    }
+}
+
+std::string AssetDatabase::PathOf(const Object* object) const {
+    if (!object) return {};
+    if (const auto* asset = dynamic_cast<const Asset*>(object)) {
+        auto it = assets_.find(asset->AssetPath());
+        if (it != assets_.end() && it->second.get() == asset) return asset->AssetPath();
+        return {};
+    }
+    for (const auto& [path, root] : templates_) {
+        if (root.get() == object) return path;
+    }
+    return {};
+}
+
+}  // namespace engine

@@ -1,0 +1,144 @@
+#include <cxxabi.h>
+
+#include <cstdlib>
+
+#include "engine/data/FieldVisitor.h"
+
+namespace engine::detail {
+
+std::string ClassName(const std::type_info& type) {
+    std::string_view registered = TypeRegistry::Instance().NameOf(type);
+    if (!registered.empty()) return std::string(registered);
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && demangled ? demangled : type.name();
+    std::free(demangled);
+    return name;
+}
+
+bool IsTreePath(std::string_view path) {
+    return path.starts_with("/") || path == "." || path.starts_with("./") || path == ".." ||
+           path.starts_with("../");
+}
+
+std::string TreePathProblem(std::string_view path) {
+    return "'" + std::string(path) +
+           "' is not a path inside the tree: start it with / (from the root) or . (from this "
+           "object)";
+}
+
+void ReadBindingArgument(const nlohmann::json& json, const BindableMethod& method,
+                         std::shared_ptr<DataBinding> binding, ReadContext& context) {
+    switch (method.argument) {
+        case BindingArgumentKind::None:
+            context.Fail("'" + method.name + "' takes no argument");
+        case BindingArgumentKind::Bool:
+            if (!json.is_boolean()) Expected(json, context, "true or false");
+            binding->argument = json.get<bool>();
+            return;
+        case BindingArgumentKind::Int:
+        case BindingArgumentKind::Enum:
+            if (!json.is_number_integer()) Expected(json, context, "a whole number");
+            binding->argument = json.get<int>();
+            return;
+        case BindingArgumentKind::Float:
+            if (!json.is_number()) Expected(json, context, "a number");
+            binding->argument = json.get<float>();
+            return;
+        case BindingArgumentKind::String:
+            if (!json.is_string()) Expected(json, context, "a string");
+            binding->argument = json.get<std::string>();
+            return;
+        case BindingArgumentKind::Object: {
+            binding->argument = ObjectHandle{};
+            if (json.is_null()) return;
+            if (!json.is_string() || !IsTreePath(json.get<std::string>())) {
+                Expected(json, context, "a path inside the tree");
+            }
+            context.Defer(json.get<std::string>(), [binding](Object& found) -> std::string {
+                binding->argument = found.Handle();
+                return {};
+            });
+            return;
+        }
+    }
+}
+
+nlohmann::json WriteBindingArgument(const DataBinding& binding, const WriteContext& context) {
+    const BindingArgument& argument = binding.argument;
+    if (const auto* b = std::get_if<bool>(&argument)) return *b;
+    if (const auto* i = std::get_if<int>(&argument)) return *i;
+    if (const auto* f = std::get_if<float>(&argument)) return *f;
+    if (const auto* s = std::get_if<std::string>(&argument)) return *s;
+    if (const auto* h = std::get_if<ObjectHandle>(&argument)) {
+        return context.Reference(Object::Resolve(*h));
+    }
+    return nullptr;
+}
+
+void ReadBindings(const nlohmann::json& json, ReadContext& context,
+                  std::function<void(const DataBinding&)> add) {
+    if (!json.is_array()) Expected(json, context, "a list of listeners");
+    for (std::size_t i = 0; i < json.size(); ++i) {
+        PointerScope item(context, i);
+        const nlohmann::json& entry = json[i];
+        if (!entry.is_object() || !entry.contains("target") || !entry.contains("method")) {
+            Expected(entry, context, "a listener {\"target\": path, \"method\": \"Class.Method\"}");
+        }
+        for (auto it = entry.begin(); it != entry.end(); ++it) {
+            if (it.key() != "target" && it.key() != "method" && it.key() != "argument") {
+                PointerScope scope(context, it.key());
+                context.Fail("unknown key '" + it.key() +
+                             "' of a listener (expected target, method, argument)");
+            }
+        }
+        const BindableMethod* method = nullptr;
+        {
+            PointerScope scope(context, "method");
+            if (!entry["method"].is_string()) Expected(entry["method"], context, "\"Class.Method\"");
+            method = TypeRegistry::Instance().FindMethod(entry["method"].get<std::string>());
+            if (!method) context.Fail("unknown method '" + entry["method"].get<std::string>() + "'");
+        }
+        auto binding = std::make_shared<DataBinding>();
+        binding->method = method;
+        if (entry.contains("argument")) {
+            PointerScope scope(context, "argument");
+            ReadBindingArgument(entry["argument"], *method, binding, context);
+        } else if (method->argument != BindingArgumentKind::None) {
+            context.Fail("'" + method->name + "' needs an \"argument\"");
+        }
+        PointerScope scope(context, "target");
+        const nlohmann::json& target = entry["target"];
+        if (!target.is_string() || !IsTreePath(target.get<std::string>())) {
+            Expected(target, context, "a path inside the tree");
+        }
+        const std::string path = target.get<std::string>();
+        context.Defer(path, [binding, method, add, path](Object& found) -> std::string {
+            Object* component = method->findTarget(found);
+            if (!component) {
+                return "'" + path + "' has no component for '" + method->name + "'";
+            }
+            binding->target = component->Handle();
+            add(*binding);
+            return {};
+        });
+    }
+}
+
+nlohmann::json WriteBinding(const DataBinding& binding, const WriteContext& context) {
+    nlohmann::json out = {{"target", context.Reference(Object::Resolve(binding.target))},
+                          {"method", binding.method->name}};
+    if (binding.argument.index() != 0) out["argument"] = WriteBindingArgument(binding, context);
+    return out;
+}
+
+DataBinding RemapBinding(const DataBinding& binding, const CloneMap& map) {
+    DataBinding copy = binding;
+    if (Object* target = map.Find(Object::Resolve(binding.target))) copy.target = target->Handle();
+    if (const auto* h = std::get_if<ObjectHandle>(&binding.argument)) {
+        if (Object* argument = map.Find(Object::Resolve(*h))) copy.argument = argument->Handle();
+    }
+    return copy;
+}
+
+}  // namespace engine::detail

@@ -1,0 +1,150 @@
+#include "engine/data/SceneLoader.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/data/AssetDatabase.h"
+#include "engine/data/FieldVisitor.h"
+#include "engine/data/TemplateBuilder.h"
+#include "engine/scene/SceneObject.h"
+
+namespace engine {
+namespace {
+
+std::string ScenePath(const std::string& name) { return "scenes/" + name; }
+
+const nlohmann::json& RootsOf(const nlohmann::json& json, ReadContext& context) {
+    if (!json.is_object()) detail::Expected(json, context, "a scene object {\"roots\": [...]}");
+    for (auto it = json.begin(); it != json.end(); ++it) {
+        if (it.key() != "roots") {
+            PointerScope scope(context, it.key());
+            context.Fail("unknown key '" + it.key() + "' of a scene (expected roots)");
+        }
+    }
+    auto roots = json.find("roots");
+    if (roots == json.end() || !roots->is_array()) {
+        context.Fail("a scene lists its objects under \"roots\"");
+    }
+    return *roots;
+}
+
+std::vector<SceneObject*> Pointers(const std::vector<std::unique_ptr<SceneObject>>& roots) {
+    std::vector<SceneObject*> out;
+    for (const auto& root : roots) out.push_back(root.get());
+    return out;
+}
+
+}  // namespace
+
+std::vector<std::unique_ptr<SceneObject>> SceneLoader::BuildRoots(AssetDatabase& assets,
+                                                                  const std::string& name) {
+    nlohmann::json json = assets.ReadJson(ScenePath(name));
+    ReadContext context(ScenePath(name) + ".json", &assets);
+    const nlohmann::json& rootsJson = RootsOf(json, context);
+    std::vector<std::unique_ptr<SceneObject>> roots;
+    TemplateBuilder builder(assets, context);
+    PointerScope scope(context, "roots");
+    for (std::size_t i = 0; i < rootsJson.size(); ++i) {
+        PointerScope item(context, i);
+        roots.push_back(builder.Build(rootsJson[i]));
+    }
+    context.SetRoots(Pointers(roots), true);
+    context.ResolvePending();
+    return roots;
+}
+
+void SceneLoader::Install(const std::string& name,
+                          std::vector<std::unique_ptr<SceneObject>> roots) {
+    Engine::Current().Scenes().ReplaceActiveScene(name);
+    for (auto& root : roots) TemplateBuilder::Place(std::move(root), nullptr);
+}
+
+bool SceneLoader::Load(const std::string& name, std::string* error) {
+    std::vector<std::unique_ptr<SceneObject>> roots;
+    try {
+        roots = BuildRoots(assets_, name);
+    } catch (const DataError& failure) {
+        Log::Error(failure.what());
+        if (error) *error = failure.what();
+        return false;
+    }
+    Install(name, std::move(roots));
+    return true;
+}
+
+/// Steps a background load once a frame, after the routines.
+class BackgroundSceneLoad final : public EngineSystem {
+public:
+    BackgroundSceneLoad(AssetDatabase& assets, std::string name, std::shared_ptr<SceneLoad> state)
+        : assets_(assets), name_(std::move(name)), state_(std::move(state)),
+          context_(ScenePath(name_) + ".json", &assets) {}
+
+    void AfterRoutines() override {
+        try {
+            Advance();
+        } catch (const DataError& failure) {
+            Log::Error(failure.what());
+            state_->error_ = failure.what();
+            Finish();
+        }
+    }
+
+private:
+    void Advance() {
+        if (!read_) {
+            json_ = assets_.ReadJson(ScenePath(name_));
+            rootsJson_ = &RootsOf(json_, context_);
+            read_ = true;
+            Report();
+            return;
+        }
+        if (built_ < rootsJson_->size()) {
+            PointerScope scope(context_, "roots");
+            PointerScope item(context_, built_);
+            TemplateBuilder builder(assets_, context_);
+            roots_.push_back(builder.Build((*rootsJson_)[built_]));
+            ++built_;
+            Report();
+            return;
+        }
+        context_.SetRoots(Pointers(roots_), true);
+        context_.ResolvePending();
+        SceneLoader::Install(name_, std::move(roots_));
+        state_->progress_ = 1;
+        Finish();
+    }
+
+    // Reading is a tenth of the work, building the roots the rest but the last step.
+    void Report() {
+        const float total = static_cast<float>(rootsJson_->size() + 1);
+        state_->progress_ = 0.1f + 0.85f * static_cast<float>(built_) / total;
+    }
+
+    void Finish() {
+        state_->done_ = true;
+        Engine::Current().RemoveSystem(*this);
+        self_.reset();  // the last owner: nothing of this runs after it
+    }
+
+    friend class SceneLoader;
+    AssetDatabase& assets_;
+    std::string name_;
+    std::shared_ptr<SceneLoad> state_;
+    ReadContext context_;
+    nlohmann::json json_;
+    const nlohmann::json* rootsJson_ = nullptr;
+    std::vector<std::unique_ptr<SceneObject>> roots_;
+    std::size_t built_ = 0;
+    bool read_ = false;
+    std::unique_ptr<BackgroundSceneLoad> self_;
+};
+
+std::shared_ptr<SceneLoad> SceneLoader::LoadInBackground(const std::string& name) {
+    auto state = std::make_shared<SceneLoad>();
+    auto load = std::make_unique<BackgroundSceneLoad>(assets_, name, state);
+    BackgroundSceneLoad& system = *load;
+    system.self_ = std::move(load);
+    Engine::Current().AddSystem(system);
+    return state;
+}
+
+}  // namespace engine

@@ -1,0 +1,13 @@
+#include "tests/engine/data/TestClasses.h"
+
+#include "engine/data/TypeRegistry.h"
+
+namespace engine::testing {
+
+RB_REGISTER_ASSET(Tuning, "TestTuning");
+RB_REGISTER_COMPONENT(Marker, "TestMarker");
+RB_REGISTER_COMPONENT(Unit, "TestUnit");
+RB_REGISTER_METHOD(&Unit::Hit, "TestUnit.Hit");
+RB_REGISTER_METHOD(&Marker::Ping, "TestMarker.Ping");
+
+}  // namespace engine::testing
