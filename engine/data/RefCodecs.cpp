@@ -36,8 +36,18 @@ void ReadBindingArgument(const nlohmann::json& json, const BindableMethod& metho
             if (!json.is_boolean()) Expected(json, context, "true or false");
             binding->argument = json.get<bool>();
             return;
+        case BindingArgumentKind::Enum: {
+            int value = 0;
+            if (json.is_string() && method.enumValue &&
+                method.enumValue(json.get<std::string>(), value)) {
+                binding->argument = value;
+                return;
+            }
+            if (!json.is_number_integer()) Expected(json, context, "an enum name or number");
+            binding->argument = json.get<int>();
+            return;
+        }
         case BindingArgumentKind::Int:
-        case BindingArgumentKind::Enum:
             if (!json.is_number_integer()) Expected(json, context, "a whole number");
             binding->argument = json.get<int>();
             return;

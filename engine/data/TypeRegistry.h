@@ -8,6 +8,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/data/EnumNames.h"
 #include "engine/events/DataBinding.h"
 #include "engine/scene/SceneObject.h"
 
@@ -120,18 +121,38 @@ A ArgumentAs(const BindingArgument& argument) {
     }
 }
 
+template <class A>
+constexpr auto EnumParser() {
+    using T = std::remove_cvref_t<A>;
+    if constexpr (std::is_enum_v<T> && HasEnumNames<T>::value) {
+        return +[](std::string_view name, int& value) {
+            for (const auto& entry : EnumNames<T>::values) {
+                if (entry.name == name) {
+                    value = static_cast<int>(entry.value);
+                    return true;
+                }
+            }
+            return false;
+        };
+    } else {
+        return static_cast<bool (*)(std::string_view, int&)>(nullptr);
+    }
+}
+
 template <auto Method>
 struct MethodTraits;
 template <class C, void (C::*Method)()>
 struct MethodTraits<Method> {
     using Class = C;
     static constexpr BindingArgumentKind kind = BindingArgumentKind::None;
+    static constexpr bool (*enumValue)(std::string_view, int&) = nullptr;
     static void Call(Object& target, const BindingArgument&) { (static_cast<C&>(target).*Method)(); }
 };
 template <class C, class A, void (C::*Method)(A)>
 struct MethodTraits<Method> {
     using Class = C;
     static constexpr BindingArgumentKind kind = KindOf<A>();
+    static constexpr bool (*enumValue)(std::string_view, int&) = EnumParser<A>();
     static void Call(Object& target, const BindingArgument& argument) {
         (static_cast<C&>(target).*Method)(ArgumentAs<A>(argument));
     }
@@ -145,7 +166,8 @@ bool RegisterBindableMethod(std::string name) {
     using Traits = detail::MethodTraits<Method>;
     return TypeRegistry::Instance().RegisterMethod(
         BindableMethod{std::move(name), Traits::kind,
-                       &detail::FindComponentOf<typename Traits::Class>, &Traits::Call});
+                       &detail::FindComponentOf<typename Traits::Class>, &Traits::Call,
+                       Traits::enumValue});
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <variant>
 
 #include "engine/scene/Object.h"
@@ -19,6 +20,8 @@ struct BindableMethod {
     /// The component of the method's class on an object, or nullptr.
     Object* (*findTarget)(Object& object) = nullptr;
     void (*call)(Object& target, const BindingArgument& argument) = nullptr;
+    /// For an enum argument: its number from its name; false for an unknown name.
+    bool (*enumValue)(std::string_view name, int& value) = nullptr;
 };
 
 /// One listener bound in data: a method called on a target with a stored argument.

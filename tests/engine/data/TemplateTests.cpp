@@ -21,7 +21,8 @@ const char* kUnit = R"({
     "stats": {"hp": 10, "armor": 1.5, "tiers": [1, 2]}, "pair": [4, 5],
     "body": "./Body", "marker": "/Body", "tuning": "values/Tuning",
     "onHit": [{"target": ".", "method": "TestUnit.Hit", "argument": 7},
-              {"target": "./Body", "method": "TestMarker.Ping"}]
+              {"target": "./Body", "method": "TestMarker.Ping"},
+              {"target": ".", "method": "TestUnit.Face", "argument": "Right"}]
   }],
   "children": [{"name": "Body", "transform": {"position": [0, 1, 0]},
                 "components": [{"class": "TestMarker", "tag": "body"}]}]
@@ -71,7 +72,7 @@ TEST_F(TemplateTest, ReadsEveryKindOfField) {
     EXPECT_EQ(u.marker->tag, "body");
     EXPECT_FLOAT_EQ(u.tuning->speed, 4);
     EXPECT_EQ(u.tuning.Get(), data.Assets().Load<Tuning>("values/Tuning")) << "shared";
-    EXPECT_EQ(u.onHit.DataListenerCount(), 2u);
+    EXPECT_EQ(u.onHit.DataListenerCount(), 3u);
 }
 
 TEST_F(TemplateTest, NestedInstancesTakeTheirOverrides) {
@@ -126,6 +127,7 @@ TEST_F(TemplateTest, DataBoundListenersFireWithTheirArgumentAndSkipDeadTargets) 
     unit.onHit.Invoke();
     EXPECT_EQ(unit.received, (std::vector<int>{7}));
     EXPECT_EQ(body.pings, 1);
+    EXPECT_EQ(unit.faced, Side::Right) << "an enum argument given by name";
     EXPECT_TRUE(data.Assets().LoadTemplate("templates/Unit").Get<Unit>()->received.empty())
         << "the copy's listeners call the copy";
 

@@ -71,6 +71,8 @@ public:
 
     std::vector<int> received;
     void Hit(int amount) { received.push_back(amount); }
+    Side faced = Side::Left;
+    void Face(Side to) { faced = to; }
 
     void Fields(FieldVisitor& v) override {
         Component::Fields(v);
