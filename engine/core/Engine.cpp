@@ -41,6 +41,8 @@ Engine::Engine(EngineOptions options) : options_(options) {
 Engine::~Engine() {
     scenes_.TearDownAll(*this);
     routines_.Clear();
+    // Services go in the reverse of their making: a later one may use an earlier one.
+    while (!services_.empty()) services_.pop_back();
     current = nullptr;
 }
 

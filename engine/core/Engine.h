@@ -53,9 +53,13 @@ public:
     SceneManager& Scenes() { return scenes_; }
     RoutineScheduler& Routines() { return routines_; }
 
-    /// Systems are not owned; they must outlive their registration.
+    /// Systems added so are not owned; they must outlive their registration.
     void AddSystem(EngineSystem& system);
     void RemoveSystem(EngineSystem& system);
+    /// The engine's own instance of a service (the physics world, the tween runner...), made
+    /// and added on first use, and destroyed after the scenes, which may still use it.
+    template <class T>
+    T& Service();
 
     /// Marks the object and its subtree; they go at the end-of-frame flush. Twice is harmless.
     void Destroy(SceneObject& object);
@@ -94,6 +98,7 @@ private:
     SceneManager scenes_;
     RoutineScheduler routines_;
     std::vector<EngineSystem*> systems_;
+    std::vector<std::pair<const void*, std::unique_ptr<EngineSystem>>> services_;
     HookList ticks_, lateTicks_, physicsTicks_, pauses_, quits_;
     std::vector<HookList::Entry> snapshot_;
     std::vector<ObjectHandle> beginQueue_, beginBatch_;
@@ -104,6 +109,19 @@ private:
     std::chrono::steady_clock::time_point lastFrame_;
     bool clockStarted_ = false;
 };
+
+template <class T>
+T& Engine::Service() {
+    static const char key = 0;
+    for (auto& [k, service] : services_) {
+        if (k == &key) return static_cast<T&>(*service);
+    }
+    auto owned = std::make_unique<T>();
+    T& service = *owned;
+    services_.emplace_back(&key, std::move(owned));
+    AddSystem(service);
+    return service;
+}
 
 /// Marks the object and its subtree for the end-of-frame flush of the current engine.
 void Destroy(SceneObject& object);

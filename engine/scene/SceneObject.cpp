@@ -47,6 +47,7 @@ SceneObject& SceneObject::Attach(std::unique_ptr<SceneObject> object, SceneObjec
         attached.ForEachInHierarchy([](SceneObject& o) { o.destroying_ = true; });
     }
     InsertUnder(std::move(object), parent, &Engine::Current().Scenes().ActiveScene());
+    Transform::Touch();
     if (attached.ActiveInHierarchy()) attached.ActivateTree();
     return attached;
 }
@@ -183,6 +184,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPose) {
     bool wasActive = ActiveInHierarchy();
 
     InsertUnder(TakeFromOwner(), parent, scene);
+    Transform::Touch();
     if (parent && parent->destroying_) {
         ForEachInHierarchy([](SceneObject& o) { o.destroying_ = true; });
     }

@@ -17,6 +17,7 @@ Vector3 Transform::Position() const {
 void Transform::SetPosition(Vector3 position) {
     const Transform* parent = Parent();
     localPosition_ = parent ? parent->InverseTransformPoint(position) : position;
+    Touch();
 }
 
 Quaternion Transform::Rotation() const {
@@ -27,6 +28,7 @@ Quaternion Transform::Rotation() const {
 void Transform::SetRotation(Quaternion rotation) {
     const Transform* parent = Parent();
     localRotation_ = parent ? Quaternion::Inverse(parent->Rotation()) * rotation : rotation;
+    Touch();
 }
 
 void Transform::SetPositionAndRotation(Vector3 position, Quaternion rotation) {
@@ -37,6 +39,7 @@ void Transform::SetPositionAndRotation(Vector3 position, Quaternion rotation) {
 void Transform::SetLocalPositionAndRotation(Vector3 position, Quaternion rotation) {
     localPosition_ = position;
     localRotation_ = rotation;
+    Touch();
 }
 
 Vector3 Transform::LossyScale() const {
@@ -113,6 +116,7 @@ void Transform::Fields(FieldVisitor& visitor) {
     visitor.Field("position", localPosition_);
     visitor.Field("rotation", localRotation_);
     visitor.Field("scale", localScale_);
+    Touch();
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "engine/math/Matrix4x4.h"
@@ -14,13 +15,22 @@ namespace engine {
 class Transform final : public Component {
 public:
     Vector3 LocalPosition() const { return localPosition_; }
-    void SetLocalPosition(Vector3 position) { localPosition_ = position; }
+    void SetLocalPosition(Vector3 position) {
+        localPosition_ = position;
+        Touch();
+    }
     Quaternion LocalRotation() const { return localRotation_; }
-    void SetLocalRotation(Quaternion rotation) { localRotation_ = rotation; }
+    void SetLocalRotation(Quaternion rotation) {
+        localRotation_ = rotation;
+        Touch();
+    }
     Vector3 LocalScale() const { return localScale_; }
-    void SetLocalScale(Vector3 scale) { localScale_ = scale; }
+    void SetLocalScale(Vector3 scale) {
+        localScale_ = scale;
+        Touch();
+    }
     Vector3 LocalEulerAngles() const { return localRotation_.EulerAngles(); }
-    void SetLocalEulerAngles(Vector3 degrees) { localRotation_ = Quaternion::Euler(degrees); }
+    void SetLocalEulerAngles(Vector3 degrees) { SetLocalRotation(Quaternion::Euler(degrees)); }
 
     Vector3 Position() const;
     void SetPosition(Vector3 position);
@@ -46,7 +56,7 @@ public:
     Vector3 InverseTransformDirection(Vector3 world) const;
     Vector3 TransformVector(Vector3 local) const;
     void Translate(Vector3 delta) { SetPosition(Position() + delta); }
-    void Rotate(Quaternion rotation) { localRotation_ = localRotation_ * rotation; }
+    void Rotate(Quaternion rotation) { SetLocalRotation(localRotation_ * rotation); }
     /// Turns the object so that its forward points at the target point.
     void LookAt(Vector3 target, Vector3 worldUp = Vector3::Up());
 
@@ -63,7 +73,13 @@ public:
     /// position, rotation and scale, all local.
     void Fields(FieldVisitor& visitor) override;
 
+    /// Grows whenever any transform's local pose or place in the hierarchy changes: caches of
+    /// world poses (the physics world's) know when to look again.
+    static std::uint64_t ChangeEpoch() { return changeEpoch_; }
+    static void Touch() { ++changeEpoch_; }
+
 private:
+    static inline std::uint64_t changeEpoch_ = 0;
     Vector3 localPosition_ = Vector3::Zero();
     Quaternion localRotation_ = Quaternion::Identity();
     Vector3 localScale_ = Vector3::One();
