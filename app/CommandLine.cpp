@@ -14,18 +14,31 @@ bool ParseCount(const std::string& text, long& out) {
 }  // namespace
 
 std::string UsageText() {
-    return "usage: rankbrawl [options]\n"
-           "\n"
-           "  --help          show this text and exit\n"
-           "  --version       show the version and exit\n"
-           "  --headless      run without a window\n"
-           "  --frames N      step N frames, then exit\n";
+    return std::string("usage: rankbrawl [options]\n"
+                       "       rankbrawl check-assets [DIR]\n"
+                       "\n"
+                       "  --help          show this text and exit\n"
+                       "  --version       show the version and exit\n"
+                       "  --headless      run without a window\n"
+                       "  --frames N      step N frames, then exit\n"
+                       "\n"
+                       "  check-assets [DIR]  load every asset, template and scene under DIR\n"
+                       "                      (default: ") +
+           kDefaultAssetsDir +
+           "), print each problem;\n"
+           "                      exit 1 when there is one, 0 when there is none\n";
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     ParseResult result;
     Options& options = result.options;
-    for (std::size_t i = 0; i < args.size(); ++i) {
+    std::size_t first = 0;
+    if (!args.empty() && args[0] == "check-assets") {
+        options.command = Command::CheckAssets;
+        first = 1;
+    }
+    bool folderGiven = false;
+    for (std::size_t i = first; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (arg == "--help" || arg == "-h") {
             options.help = true;
@@ -43,10 +56,20 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             } else {
                 options.frames = count;
             }
+        } else if (options.command == Command::CheckAssets && !arg.starts_with("-")) {
+            if (folderGiven) {
+                result.error = "check-assets reads one folder, not also '" + arg + "'";
+            } else {
+                options.assetsDir = arg;
+                folderGiven = true;
+            }
         } else {
             result.error = "unknown option '" + arg + "'";
         }
         if (!result.error.empty()) return result;
+    }
+    if (options.command == Command::CheckAssets && (options.headless || options.frames)) {
+        result.error = "--headless and --frames do not go with check-assets";
     }
     return result;
 }

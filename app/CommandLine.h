@@ -6,7 +6,18 @@
 
 namespace rankbrawl {
 
+/// The folder `check-assets` reads when given none.
+inline constexpr const char* kDefaultAssetsDir = "assets";
+
+enum class Command {
+    Run,
+    /// `check-assets [DIR]`: load every data file, report the problems.
+    CheckAssets,
+};
+
 struct Options {
+    Command command = Command::Run;
+    std::string assetsDir = kDefaultAssetsDir;
     bool help = false;
     bool version = false;
     bool headless = false;

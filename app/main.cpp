@@ -1,7 +1,9 @@
 #include <cstdio>
+#include <iostream>
 #include <string>
 #include <vector>
 
+#include "app/AssetCheck.h"
 #include "app/CommandLine.h"
 #include "app/HeadlessRun.h"
 #include "game/flow/GameInfo.h"
@@ -30,6 +32,9 @@ int main(int argc, char** argv) {
         std::printf("%s %s\n", Kelvo::Rankbrawl::GameInfo::Name(),
                     Kelvo::Rankbrawl::GameInfo::Version());
         return 0;
+    }
+    if (options.command == rankbrawl::Command::CheckAssets) {
+        return rankbrawl::CheckAssets(options.assetsDir, std::cout, std::cerr);
     }
     if (!options.headless) {
         std::printf("rankbrawl: no window in this build yet; running headless\n");

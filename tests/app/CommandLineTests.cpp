@@ -13,6 +13,22 @@ TEST(CommandLine, AcceptsTheDocumentedOptions) {
     EXPECT_TRUE(ParseCommandLine({"--help"}).options.help);
     EXPECT_TRUE(ParseCommandLine({"--version"}).options.version);
     EXPECT_FALSE(ParseCommandLine({}).options.frames.has_value());
+    EXPECT_EQ(ParseCommandLine({}).options.command, Command::Run);
+}
+
+TEST(CommandLine, CheckAssetsReadsTheGivenFolderOrTheDefault) {
+    ParseResult given = ParseCommandLine({"check-assets", "some/folder"});
+    ASSERT_EQ(given.error, "");
+    EXPECT_EQ(given.options.command, Command::CheckAssets);
+    EXPECT_EQ(given.options.assetsDir, "some/folder");
+
+    ParseResult defaulted = ParseCommandLine({"check-assets"});
+    ASSERT_EQ(defaulted.error, "");
+    EXPECT_EQ(defaulted.options.command, Command::CheckAssets);
+    EXPECT_EQ(defaulted.options.assetsDir, kDefaultAssetsDir);
+
+    EXPECT_TRUE(ParseCommandLine({"check-assets", "--help"}).options.help);
+    EXPECT_NE(UsageText().find("check-assets [DIR]"), std::string::npos);
 }
 
 TEST(CommandLine, RejectsBadInputWithAMessageNamingIt) {
@@ -27,6 +43,10 @@ TEST(CommandLine, RejectsBadInputWithAMessageNamingIt) {
         {{"--frames", "-3"}, "not '-3'"},
         {{"--frames", "12x"}, "not '12x'"},
         {{"--headless", "extra"}, "unknown option 'extra'"},
+        {{"--headless", "check-assets"}, "unknown option 'check-assets'"},
+        {{"check-assets", "a", "b"}, "one folder, not also 'b'"},
+        {{"check-assets", "--frames", "3"}, "do not go with check-assets"},
+        {{"check-assets", "--bogus"}, "unknown option '--bogus'"},
     };
     for (const Case& c : cases) {
         std::string error = ParseCommandLine(c.args).error;

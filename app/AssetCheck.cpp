@@ -1,0 +1,160 @@
+#include "app/AssetCheck.h"
+
+#include <algorithm>
+#include <exception>
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/data/AssetDatabase.h"
+#include "engine/data/DataError.h"
+#include "engine/data/SceneLoader.h"
+#include "engine/scene/SceneObject.h"
+
+namespace rankbrawl {
+namespace {
+
+namespace fs = std::filesystem;
+
+enum class Kind { Asset, Template, Scene };
+
+struct DataFile {
+    /// Under the assets folder, without ".json": how the database names it.
+    std::string path;
+    Kind kind;
+};
+
+constexpr std::string_view kScenes = "scenes/";
+constexpr std::string_view kTemplates = "templates/";
+
+Kind KindOf(const std::string& path) {
+    if (path.starts_with(kScenes)) return Kind::Scene;
+    if (path.starts_with(kTemplates)) return Kind::Template;
+    return Kind::Asset;
+}
+
+/// Every *.json under the folder, sorted by path; a folder that cannot be listed is a problem.
+std::vector<DataFile> ListDataFiles(const fs::path& root, std::vector<std::string>& problems) {
+    std::vector<DataFile> files;
+    std::error_code error;
+    fs::recursive_directory_iterator it(root, error);
+    for (; !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
+        std::error_code ignored;
+        if (!it->is_regular_file(ignored) || it->path().extension() != ".json") continue;
+        std::string relative = it->path().lexically_relative(root).generic_string();
+        relative.resize(relative.size() - std::string_view(".json").size());
+        files.push_back({relative, KindOf(relative)});
+    }
+    if (error) {
+        problems.push_back(root.generic_string() + ": cannot list the folder: " + error.message());
+    }
+    std::sort(files.begin(), files.end(),
+              [](const DataFile& a, const DataFile& b) { return a.path < b.path; });
+    return files;
+}
+
+/// Makes a database current for one load, as the running game's would be.
+class CurrentDatabase {
+public:
+    explicit CurrentDatabase(engine::AssetDatabase& database)
+        : previous_(engine::AssetDatabase::Current()) {
+        engine::AssetDatabase::SetCurrent(&database);
+    }
+    ~CurrentDatabase() { engine::AssetDatabase::SetCurrent(previous_); }
+    CurrentDatabase(const CurrentDatabase&) = delete;
+    CurrentDatabase& operator=(const CurrentDatabase&) = delete;
+
+private:
+    engine::AssetDatabase* previous_;
+};
+
+void Load(engine::AssetDatabase& assets, const DataFile& file) {
+    switch (file.kind) {
+        case Kind::Asset:
+            assets.LoadAsset(file.path);
+            return;
+        case Kind::Template:
+            assets.LoadTemplate(file.path);
+            return;
+        case Kind::Scene:
+            // The roots are built, checked and dropped: the running scene is not touched.
+            engine::SceneLoader::BuildRoots(assets, file.path.substr(kScenes.size()));
+            return;
+    }
+}
+
+struct Problem {
+    /// The problem itself: the same one reached from two files is reported once.
+    std::string message;
+    /// As printed.
+    std::string line;
+};
+
+/// The problems of one file: what the load threw, and the errors it logged on the way.
+std::vector<Problem> CheckFile(const std::string& root, const DataFile& file) {
+    const std::string display = file.path + ".json";
+    std::vector<Problem> found;
+    engine::LogCapture log;
+    {
+        engine::AssetDatabase assets(root);
+        CurrentDatabase current(assets);
+        try {
+            Load(assets, file);
+        } catch (const engine::DataError& error) {
+            // A reference to a missing or bad file fails with that file's message: say where
+            // it was reached from, or a missing file would not point back to its referrer.
+            std::string line = error.what();
+            if (error.File() != display) line += " (reached from " + display + ")";
+            found.push_back({error.what(), line});
+        } catch (const std::exception& error) {
+            std::string message = engine::DataError::Format(
+                display, "", std::string("failed while loading: ") + error.what());
+            found.push_back({message, message});
+        }
+    }
+    for (const engine::LogLine& line : log.Lines()) {
+        if (line.level != engine::LogLevel::Error) continue;
+        std::string message = display + ": " + line.text;
+        found.push_back({message, message});
+    }
+    return found;
+}
+
+std::string Counted(std::size_t count, const char* one, const char* many) {
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+}  // namespace
+
+int CheckAssets(const std::string& dir, std::ostream& out, std::ostream& problems) {
+    std::error_code error;
+    if (!fs::is_directory(dir, error)) {
+        problems << "rankbrawl check-assets: '" << dir << "' "
+                 << (fs::exists(dir, error) ? "is not a folder" : "does not exist") << "\n";
+        return 2;
+    }
+    std::optional<engine::Engine> engine;
+    if (!engine::Engine::TryCurrent()) engine.emplace();
+
+    std::vector<std::string> listing;
+    const std::vector<DataFile> files = ListDataFiles(fs::path(dir).lexically_normal(), listing);
+    std::set<std::string> reported;
+    auto report = [&](const Problem& problem) {
+        if (reported.insert(problem.message).second) problems << problem.line << "\n";
+    };
+    for (const std::string& line : listing) report({line, line});
+    for (const DataFile& file : files) {
+        for (const Problem& problem : CheckFile(dir, file)) report(problem);
+    }
+    out << "checked " << Counted(files.size(), "file", "files") << ": "
+        << Counted(reported.size(), "problem", "problems") << "\n";
+    return reported.empty() ? 0 : 1;
+}
+
+}  // namespace rankbrawl
