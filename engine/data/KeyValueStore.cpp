@@ -33,7 +33,9 @@ std::string& FolderOverride() {
     return folder;
 }
 
-std::string Reason(int error) { return std::error_code(error, std::generic_category()).message(); }
+std::string Reason(int error) {
+    return std::error_code(error, std::generic_category()).message();
+}
 
 // nlohmann's messages start with "[json.exception.type_error.302] ".
 std::string Reason(const char* what) {
@@ -268,7 +270,9 @@ std::string KeyValueStore::DefaultFolder() {
     return ".";
 }
 
-void KeyValueStore::SetDefaultFolder(std::string folder) { FolderOverride() = std::move(folder); }
+void KeyValueStore::SetDefaultFolder(std::string folder) {
+    FolderOverride() = std::move(folder);
+}
 
 bool KeyValueStore::Has(std::string_view key) {
     ReadOnce();
@@ -312,7 +316,7 @@ bool KeyValueStore::Sync() {
     if (::rename(temporary.c_str(), path_.c_str()) != 0) {
         const int error = errno;
         ::unlink(temporary.c_str());
-        return fail("cannot rename " + temporary + ": " + Reason(error));
+        return fail("cannot rename " + temporary + " onto it: " + Reason(error));
     }
     if (std::string problem = SyncFolder(folder_); !problem.empty()) {
         // The new file is in place; only its surviving a power loss is in doubt.
@@ -363,8 +367,7 @@ void KeyValueStore::KeepDamagedFileAside(const std::string& problem) {
 // crash before the next Sync must not cost the player the other keys.
 void KeyValueStore::ReportWrongType(std::string_view key, const char* what) {
     if (!warnedKeys_.emplace(key).second) return;
-    std::string message =
-        path_ + ": \"" + std::string(key) + "\" cannot be read: " + Reason(what);
+    std::string message = path_ + ": \"" + std::string(key) + "\" cannot be read: " + Reason(what);
     if (!fileBytes_.empty() && !fileCopiedAside_ && savedKeys_.count(key) == 0) {
         const std::string temporary = TemporaryPath(path_);
         std::string problem = WriteDurably(temporary, fileBytes_);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <ranges>
 #include <set>
 #include <string>
 #include <string_view>
@@ -30,9 +31,8 @@ T JsonNumber(const nlohmann::json& value) {
                 fits = number >= static_cast<std::int64_t>(Limits::min()) &&
                        number <= static_cast<std::int64_t>(Limits::max());
             } else {
-                fits = number >= 0 &&
-                       static_cast<std::uint64_t>(number) <=
-                           static_cast<std::uint64_t>(Limits::max());
+                fits = number >= 0 && static_cast<std::uint64_t>(number) <=
+                                          static_cast<std::uint64_t>(Limits::max());
             }
         }
     } else if (value.is_number_float()) {
@@ -80,6 +80,10 @@ public:
     std::string Path() const { return path_; }
 
 private:
+    // nlohmann converts numbers inside containers unchecked; those reach JsonNumber this way.
+    template <class T>
+    static void CheckNumbers(const nlohmann::json& value);
+
     void ReadOnce();
     void KeepDamagedFileAside(const std::string& problem);
     void ReportWrongType(std::string_view key, const char* what);
@@ -105,14 +109,28 @@ T KeyValueStore::Load(std::string_view key, T defaultValue) {
     const auto found = data_.find(key);
     if (found == data_.end()) return defaultValue;
     try {
-        if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) {
-            return JsonNumber<T>(*found);
-        } else {
-            return found->template get<T>();
-        }
+        CheckNumbers<T>(*found);
+        return found->template get<T>();
     } catch (const nlohmann::json::exception& error) {
         ReportWrongType(key, error.what());
         return defaultValue;
+    }
+}
+
+template <class T>
+void KeyValueStore::CheckNumbers(const nlohmann::json& value) {
+    if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) {
+        JsonNumber<T>(value);
+    } else if constexpr (std::is_convertible_v<T, std::string_view>) {
+        // A string is a range of chars, but is read from a JSON string.
+    } else if constexpr (requires { typename T::mapped_type; }) {
+        if (!value.is_object()) return;
+        for (const auto& item : value)
+            CheckNumbers<typename T::mapped_type>(item);
+    } else if constexpr (std::ranges::range<T>) {
+        if (!value.is_array()) return;
+        for (const auto& item : value)
+            CheckNumbers<std::ranges::range_value_t<T>>(item);
     }
 }
 

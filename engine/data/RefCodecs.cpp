@@ -16,6 +16,33 @@ std::string ClassName(const std::type_info& type) {
     return name;
 }
 
+namespace {
+
+template <class Load>
+auto& LoadReferenced(const std::string& path, ReadContext& context, const char* kind, Load load) {
+    try {
+        return load();
+    } catch (const DataError& error) {
+        const bool fileLevel = error.File() == path + ".json" && error.Pointer().empty() &&
+                               (error.Problem().starts_with("no such file") ||
+                                error.Problem().starts_with("not a path"));
+        if (!fileLevel) throw;
+        context.Fail(std::string("no ") + kind + " '" + path + "' (" + error.Problem() + ")");
+    }
+}
+
+}  // namespace
+
+Asset& LoadReferencedAsset(const std::string& path, ReadContext& context) {
+    return LoadReferenced(path, context, "asset",
+                          [&]() -> Asset& { return *context.Assets()->LoadAsset(path); });
+}
+
+SceneObject& LoadReferencedTemplate(const std::string& path, ReadContext& context) {
+    return LoadReferenced(path, context, "template",
+                          [&]() -> SceneObject& { return context.Assets()->LoadTemplate(path); });
+}
+
 bool IsTreePath(std::string_view path) {
     return path.starts_with("/") || path == "." || path.starts_with("./") || path == ".." ||
            path.starts_with("../");

@@ -3,7 +3,7 @@
 // Data forms of references and events:
 //   a reference to an asset:           "values/GameState"        (its path under assets/)
 //   to an object or component inside:  "/Body/Weapon", ".", "./Arm", "../Shield"
-//   to a template (its root component): {"template": "soldiers/Archer"}
+//   to a template (its root component): {"template": "templates/soldiers/Archer"}
 //   none:                              null
 //   an event's listeners: [{"target": "/Panel/Start", "method": "MainPanel.StartGame",
 //                           "argument": 1}, ...]
@@ -24,6 +24,10 @@ namespace engine {
 namespace detail {
 
 std::string ClassName(const std::type_info& type);
+/// Loads what a reference names. A file that is missing or out of bounds is the referring
+/// file's fault, reported at the reference; problems inside the file are reported there.
+Asset& LoadReferencedAsset(const std::string& path, ReadContext& context);
+SceneObject& LoadReferencedTemplate(const std::string& path, ReadContext& context);
 bool IsTreePath(std::string_view path);
 std::string TreePathProblem(std::string_view path);
 /// Reads a stored argument of the kind a bound method takes; object arguments are deferred.
@@ -45,8 +49,7 @@ struct FieldCodec<Ref<T>> {
         if (json.is_null()) return;
         if constexpr (std::is_base_of_v<Asset, T>) {
             if (!json.is_string()) detail::Expected(json, context, "an asset path");
-            Asset* asset = context.Assets()->LoadAsset(json.get<std::string>());
-            T* typed = dynamic_cast<T*>(asset);
+            T* typed = dynamic_cast<T*>(&detail::LoadReferencedAsset(json.get<std::string>(), context));
             if (!typed) {
                 context.Fail("the asset '" + json.get<std::string>() + "' is not a " +
                              detail::ClassName(typeid(T)));
@@ -56,7 +59,7 @@ struct FieldCodec<Ref<T>> {
             if (json.is_object() && json.size() == 1 && json.contains("template")) {
                 const nlohmann::json& path = json["template"];
                 if (!path.is_string()) detail::Expected(path, context, "a template path");
-                SceneObject& root = context.Assets()->LoadTemplate(path.get<std::string>());
+                SceneObject& root = detail::LoadReferencedTemplate(path.get<std::string>(), context);
                 value = Pick(root);
                 if (!value) {
                     context.Fail("the template '" + path.get<std::string>() +

@@ -137,7 +137,7 @@ std::unique_ptr<SceneObject> TemplateBuilder::BuildInstance(const nlohmann::json
         PointerScope scope(context_, "template");
         if (!path.is_string()) detail::Expected(path, context_, "a template path");
         try {
-            prototype = &assets_.LoadTemplate(path.get<std::string>());
+            prototype = &detail::LoadReferencedTemplate(path.get<std::string>(), context_);
         } catch (const DataError& error) {
             // A cycle is this file's fault, at this place; other problems belong to their file.
             if (error.File() != context_.File() || error.Problem().find("cycle") == std::string::npos) {

@@ -200,7 +200,12 @@ const BadCase kBadCases[] = {
     {"path leaving the assets folder",
      {{"templates/A.json", R"({"children": [{"template": "../../etc/passwd"}]})"}},
      "templates/A",
-     {"../../etc/passwd.json: /: not a path under the assets folder"}},
+     {"templates/A.json: /children/0/template: no template '../../etc/passwd' (not a path under "
+      "the assets folder"}},
+    {"missing asset behind a reference",
+     {{"templates/A.json", R"({"components": [{"class": "TestUnit", "tuning": "values/Gone"}]})"}},
+     "templates/A",
+     {"templates/A.json: /components/0/tuning: no asset 'values/Gone' (no such file"}},
     {"bad layer",
      {{"templates/A.json", R"({"layer": "Nowhere"})"}},
      "templates/A",
