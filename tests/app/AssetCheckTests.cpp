@@ -169,7 +169,7 @@ TEST(AssetCheck, ReportsEveryProblemOnceWithItsFileInPathOrder) {
         {"scenes/Main.json: /lights: ", "unknown key 'lights'"},
         {"templates/Dangling.json: /components/0/target: ", "'./Missing' names no object"},
         {"templates/Typo.json: /components/0/tga: ", "unknown field 'tga' of CheckMarker"},
-        {"values/Gone.json: /: ", "(reached from templates/UsesGone.json)"},
+        {"templates/UsesGone.json: /components/0/tuning: ", "no asset 'values/Gone'"},
         {"values/Malformed.json: /: ", "malformed JSON at line 2"},
         {"tuning/Mystery.json: /class: ", "unknown asset class 'NoSuchAsset'"},
         {"values/Negative.json: ", "speed is below zero"},
