@@ -31,7 +31,10 @@ SceneObject* ChildNamed(const SceneObject& object, std::string_view name) {
 
 std::string ReadContext::Pointer() const {
     std::string out;
-    for (const std::string& segment : pointer_) out += "/" + Escape(segment);
+    for (const std::string& segment : pointer_) {
+        out += '/';
+        out += Escape(segment);
+    }
     return out;
 }
 
