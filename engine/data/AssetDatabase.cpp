@@ -80,6 +80,9 @@ nlohmann::json AssetDatabase::ReadJson(std::string_view path, const std::string&
         std::string reason = detail == std::string::npos ? what : what.substr(detail + 2);
         throw DataError(display, "",
                         "malformed JSON at " + LineAndColumn(text, error.byte) + ": " + reason);
+    } catch (const nlohmann::json::exception& error) {
+        // A number too large for any type, say.
+        throw DataError(display, "", std::string("malformed JSON: ") + error.what());
     }
 }
 

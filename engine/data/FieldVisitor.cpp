@@ -1,6 +1,8 @@
 #include "engine/data/FieldVisitor.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace engine {
 
@@ -28,6 +30,30 @@ std::string JsonKind(const nlohmann::json& json) {
 
 void Expected(const nlohmann::json& json, ReadContext& context, const char* what) {
     context.Fail(std::string("expected ") + what + ", found " + JsonKind(json));
+}
+
+float ReadFloat(const nlohmann::json& json, ReadContext& context) {
+    if (!json.is_number()) Expected(json, context, "a number");
+    const double value = json.get<double>();
+    if (!(std::abs(value) <= std::numeric_limits<float>::max())) {
+        Expected(json, context, "a number within the range of a float");
+    }
+    return static_cast<float>(value);
+}
+
+int ReadInt(const nlohmann::json& json, ReadContext& context) {
+    if (!json.is_number_integer()) Expected(json, context, "a whole number");
+    if (json.is_number_unsigned()) {
+        if (json.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<int>::max())) {
+            Expected(json, context, "a whole number within the range of an int");
+        }
+        return static_cast<int>(json.get<std::uint64_t>());
+    }
+    const std::int64_t value = json.get<std::int64_t>();
+    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) {
+        Expected(json, context, "a whole number within the range of an int");
+    }
+    return static_cast<int>(value);
 }
 
 }  // namespace detail

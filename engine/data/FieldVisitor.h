@@ -103,6 +103,10 @@ namespace detail {
 
 std::string JsonKind(const nlohmann::json& json);
 [[noreturn]] void Expected(const nlohmann::json& json, ReadContext& context, const char* what);
+/// A number that fits a float (converting one that does not is undefined behaviour).
+float ReadFloat(const nlohmann::json& json, ReadContext& context);
+/// A whole number that fits an int.
+int ReadInt(const nlohmann::json& json, ReadContext& context);
 
 template <class T>
 std::vector<float> ReadFloats(const nlohmann::json& json, ReadContext& context,
@@ -112,11 +116,8 @@ std::vector<float> ReadFloats(const nlohmann::json& json, ReadContext& context,
     if (!sized) Expected(json, context, what);
     std::vector<float> out;
     for (std::size_t i = 0; i < json.size(); ++i) {
-        if (!json[i].is_number()) {
-            PointerScope scope(context, i);
-            Expected(json[i], context, "a number");
-        }
-        out.push_back(json[i].get<float>());
+        PointerScope scope(context, i);
+        out.push_back(ReadFloat(json[i], context));
     }
     return out;
 }
@@ -174,8 +175,12 @@ struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> : PlainCopy<T> {
     static void Read(const nlohmann::json& json, T& value, ReadContext& context) {
-        if (!json.is_number()) detail::Expected(json, context, "a number");
-        value = json.get<T>();
+        if constexpr (std::is_same_v<T, float>) {
+            value = detail::ReadFloat(json, context);
+        } else {
+            if (!json.is_number()) detail::Expected(json, context, "a number");
+            value = json.get<T>();
+        }
     }
     static nlohmann::json Write(T value, const WriteContext&) {
         return std::isfinite(value) ? nlohmann::json(value) : nlohmann::json(nullptr);

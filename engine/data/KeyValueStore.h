@@ -121,8 +121,9 @@ template <class T>
 void KeyValueStore::CheckNumbers(const nlohmann::json& value) {
     if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) {
         JsonNumber<T>(value);
-    } else if constexpr (std::is_convertible_v<T, std::string_view>) {
-        // A string is a range of chars, but is read from a JSON string.
+    } else if constexpr (std::is_same_v<T, nlohmann::json> ||
+                         std::is_convertible_v<T, std::string_view>) {
+        // Nothing converted; a string is a range of chars, but is read from a JSON string.
     } else if constexpr (requires { typename T::mapped_type; }) {
         if (!value.is_object()) return;
         for (const auto& item : value)

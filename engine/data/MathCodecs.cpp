@@ -8,7 +8,7 @@ namespace {
 
 // Tangents may be infinite (steps): data spells them "Infinity" and "-Infinity".
 float ReadTangent(const nlohmann::json& json, ReadContext& context) {
-    if (json.is_number()) return json.get<float>();
+    if (json.is_number()) return detail::ReadFloat(json, context);
     if (json == "Infinity") return std::numeric_limits<float>::infinity();
     if (json == "-Infinity") return -std::numeric_limits<float>::infinity();
     detail::Expected(json, context, "a number, \"Infinity\" or \"-Infinity\"");
@@ -69,7 +69,7 @@ void FieldCodec<AnimationCurve>::Read(const nlohmann::json& json, AnimationCurve
             !key[1].is_number()) {
             detail::Expected(key, context, "a key [time, value] or [time, value, in, out]");
         }
-        Keyframe frame(key[0].get<float>(), key[1].get<float>());
+        Keyframe frame(detail::ReadFloat(key[0], context), detail::ReadFloat(key[1], context));
         if (key.size() == 4) {
             frame.inTangent = ReadTangent(key[2], context);
             frame.outTangent = ReadTangent(key[3], context);

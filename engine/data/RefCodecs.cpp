@@ -71,16 +71,14 @@ void ReadBindingArgument(const nlohmann::json& json, const BindableMethod& metho
                 return;
             }
             if (!json.is_number_integer()) Expected(json, context, "an enum name or number");
-            binding->argument = json.get<int>();
+            binding->argument = ReadInt(json, context);
             return;
         }
         case BindingArgumentKind::Int:
-            if (!json.is_number_integer()) Expected(json, context, "a whole number");
-            binding->argument = json.get<int>();
+            binding->argument = ReadInt(json, context);
             return;
         case BindingArgumentKind::Float:
-            if (!json.is_number()) Expected(json, context, "a number");
-            binding->argument = json.get<float>();
+            binding->argument = ReadFloat(json, context);
             return;
         case BindingArgumentKind::String:
             if (!json.is_string()) Expected(json, context, "a string");

@@ -54,8 +54,9 @@ void TemplateBuilder::ReadCommon(const nlohmann::json& json, SceneObject& object
         int number = -1;
         if (layer->is_string()) {
             number = LayerNames::NameToLayer(layer->get<std::string>());
-        } else if (layer->is_number_integer()) {
-            number = layer->get<int>();
+        } else if (layer->is_number_integer() && layer->get<std::int64_t>() >= 0 &&
+                   layer->get<std::int64_t>() <= 31) {
+            number = static_cast<int>(layer->get<std::int64_t>());
         }
         if (number < 0 || number > 31) {
             detail::Expected(*layer, context_, "a layer name or a number from 0 to 31");
@@ -182,9 +183,8 @@ void TemplateBuilder::ReadOverrides(const nlohmann::json& json, SceneObject& ins
             const TypeRegistry::ComponentClass* type = TypeRegistry::Instance().FindComponent(name);
             if (!type) context_.Fail("unknown component class '" + name + "'");
             for (std::size_t c = 0; c < target->ComponentCount() && !component; ++c) {
-                if (std::type_index(typeid(target->ComponentAt(c))) == type->type) {
-                    component = &target->ComponentAt(c);
-                }
+                Component& candidate = target->ComponentAt(c);
+                if (std::type_index(typeid(candidate)) == type->type) component = &candidate;
             }
             if (!component) context_.Fail("'" + path + "' has no " + name + " to override");
         }
