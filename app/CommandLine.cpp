@@ -21,6 +21,7 @@ std::string UsageText() {
                        "  --version       show the version and exit\n"
                        "  --headless      run without a window\n"
                        "  --frames N      step N frames, then exit\n"
+                       "  --data-dir DIR  keep save files in DIR\n"
                        "\n"
                        "  check-assets [DIR]  load every asset, template and scene under DIR\n"
                        "                      (default: ") +
@@ -55,6 +56,12 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                                args[i] + "'";
             } else {
                 options.frames = count;
+            }
+        } else if (arg == "--data-dir") {
+            if (i + 1 >= args.size() || args[i + 1].empty()) {
+                result.error = "--data-dir needs a folder";
+            } else {
+                options.dataDir = args[++i];
             }
         } else if (options.command == Command::CheckAssets && !arg.starts_with("-")) {
             if (folderGiven) {

@@ -23,6 +23,8 @@ struct Options {
     bool headless = false;
     /// Frames to step before exiting; absent: the app decides.
     std::optional<long> frames;
+    /// Where save files go; absent: the platform's folder for the game's own data.
+    std::optional<std::string> dataDir;
 };
 
 struct ParseResult {

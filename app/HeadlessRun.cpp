@@ -5,11 +5,14 @@
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
+#include "engine/data/AssetDatabase.h"
 
 namespace rankbrawl {
 
 int RunHeadless(long frames) {
     engine::Engine engine;
+    engine::AssetDatabase assets(engine::Application::DataPath());
+    engine::AssetDatabase::SetCurrent(&assets);
     engine.Scenes().ReplaceActiveScene("Main");
     long stepped = 0;
     while (stepped < frames && !engine::Application::QuitRequested()) {

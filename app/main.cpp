@@ -6,6 +6,8 @@
 #include "app/AssetCheck.h"
 #include "app/CommandLine.h"
 #include "app/HeadlessRun.h"
+#include "engine/core/Application.h"
+#include "engine/data/KeyValueStore.h"
 #include "game/flow/GameInfo.h"
 
 namespace {
@@ -32,6 +34,10 @@ int main(int argc, char** argv) {
         std::printf("%s %s\n", Kelvo::Rankbrawl::GameInfo::Name(),
                     Kelvo::Rankbrawl::GameInfo::Version());
         return 0;
+    }
+    if (options.dataDir) {
+        engine::KeyValueStore::SetDefaultFolder(*options.dataDir);
+        engine::Application::SetPersistentDataPath(*options.dataDir);
     }
     if (options.command == rankbrawl::Command::CheckAssets) {
         return rankbrawl::CheckAssets(options.assetsDir, std::cout, std::cerr);

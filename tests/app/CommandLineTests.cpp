@@ -13,6 +13,7 @@ TEST(CommandLine, AcceptsTheDocumentedOptions) {
     EXPECT_TRUE(ParseCommandLine({"--help"}).options.help);
     EXPECT_TRUE(ParseCommandLine({"--version"}).options.version);
     EXPECT_FALSE(ParseCommandLine({}).options.frames.has_value());
+    EXPECT_EQ(ParseCommandLine({"--data-dir", "/tmp/saves"}).options.dataDir, "/tmp/saves");
     EXPECT_EQ(ParseCommandLine({}).options.command, Command::Run);
 }
 
@@ -39,6 +40,7 @@ TEST(CommandLine, RejectsBadInputWithAMessageNamingIt) {
     const Case cases[] = {
         {{"--bogus"}, "unknown option '--bogus'"},
         {{"--frames"}, "--frames needs a number"},
+        {{"--data-dir"}, "--data-dir needs a folder"},
         {{"--frames", "ten"}, "not 'ten'"},
         {{"--frames", "-3"}, "not '-3'"},
         {{"--frames", "12x"}, "not '12x'"},
