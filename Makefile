@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 WERROR := $(if $(filter true 1 yes,$(CI)),ON,OFF)
 export RB_WERROR := $(WERROR)
 
-.PHONY: run test test-asan bench deps format clean
+.PHONY: run test test-asan build-release bench fuzz deps format clean
 
 deps:
 	@bash tools/install-deps.sh
@@ -23,6 +23,16 @@ test-asan: deps
 	cmake --preset asan
 	cmake --build --preset asan -j $(JOBS)
 	SDL_VIDEODRIVER=offscreen ctest --preset asan -j $(JOBS)
+
+# The optimised build, benchmarks included, so that its warnings are seen too.
+build-release: deps
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS)
+
+# Every libFuzzer target for FUZZ_SECONDS each (clang).
+FUZZ_SECONDS ?= 20
+fuzz: deps
+	bash tools/run-fuzzers.sh $(FUZZ_SECONDS)
 
 bench: deps
 	cmake --preset release

@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-    g++ clang cmake ninja-build pkg-config make
+    g++ clang libclang-rt-14-dev cmake ninja-build pkg-config make
     libsdl2-dev libbullet-dev nlohmann-json3-dev libstb-dev fonts-dejavu-core
     libgl-dev libegl-dev libgles-dev libgl1-mesa-dri
     libgtest-dev libgmock-dev libbenchmark-dev
