@@ -11,6 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/data/FieldVisitor.h"
+
 namespace engine {
 
 /// Reads a JSON number as T, throwing nlohmann's out_of_range when it does not fit; nlohmann's
@@ -68,6 +70,8 @@ public:
 
     /// The value under the key, or defaultValue when there is none or it does not convert to T;
     /// a value that does not convert is logged once and the file it came from is copied aside.
+    /// A record with a Fields member is read field by field, with the data layer's checks;
+    /// keys it does not know are left alone (a later version's save still loads).
     template <class T>
     T Load(std::string_view key, T defaultValue);
     template <class T>
@@ -109,12 +113,24 @@ T KeyValueStore::Load(std::string_view key, T defaultValue) {
     const auto found = data_.find(key);
     if (found == data_.end()) return defaultValue;
     try {
-        CheckNumbers<T>(*found);
-        return found->template get<T>();
+        if constexpr (detail::HasFields<T>::value && !std::is_base_of_v<Object, T>) {
+            if (!found->is_object()) throw DataError(path_, "", "expected a record");
+            T value = defaultValue;
+            ReadContext context(path_, nullptr);
+            PointerScope scope(context, std::string(key));
+            FieldVisitor visitor(*found, context);
+            value.Fields(visitor);
+            return value;
+        } else {
+            CheckNumbers<T>(*found);
+            return found->template get<T>();
+        }
     } catch (const nlohmann::json::exception& error) {
         ReportWrongType(key, error.what());
-        return defaultValue;
+    } catch (const DataError& error) {
+        ReportWrongType(key, error.what());
     }
+    return defaultValue;
 }
 
 template <class T>
@@ -138,7 +154,12 @@ void KeyValueStore::CheckNumbers(const nlohmann::json& value) {
 template <class T>
 void KeyValueStore::Save(std::string_view key, const T& value) {
     ReadOnce();
-    nlohmann::json converted = value;
+    nlohmann::json converted;
+    if constexpr (detail::HasFields<T>::value && !std::is_base_of_v<Object, T>) {
+        converted = FieldCodec<T>::Write(value, WriteContext({}, false, nullptr));
+    } else {
+        converted = value;
+    }
     data_[std::string(key)] = std::move(converted);
     MarkSaved(key);
 }

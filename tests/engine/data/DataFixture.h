@@ -10,7 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/data/AssetDatabase.h"
 
-namespace engine::testing {
+namespace engine::fixtures {
 
 /// An assets folder of its own in the temporary folder, written from the test, with an engine
 /// and a database over it.
@@ -48,4 +48,4 @@ private:
     std::unique_ptr<AssetDatabase> database_;
 };
 
-}  // namespace engine::testing
+}  // namespace engine::fixtures

@@ -36,6 +36,16 @@ void from_json(const nlohmann::json& json, SaveRecord& record) {
     json.at("name").get_to(record.name);
 }
 
+// A saved record the way game code writes one: its fields declared for the data layer.
+struct Progress {
+    int level = 1;
+    float volume = 1;
+    void Fields(FieldVisitor& v) {
+        v.Field("level", level);
+        v.Field("volume", volume);
+    }
+};
+
 std::string ReadBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -104,6 +114,27 @@ TEST_F(KeyValueStoreTest, SyncedValuesLoadInANewStore) {
     EXPECT_FALSE(store.Has("gone"));
     EXPECT_TRUE(capture.Lines().empty());
     EXPECT_EQ(Names(".tmp-"), std::vector<std::string>{});
+}
+
+TEST_F(KeyValueStoreTest, RecordsWithFieldsAreReadFieldByFieldAndToleratePlusKeys) {
+    {
+        KeyValueStore store = Store();
+        store.Save("SaveData100", Progress{7, 0.5f});
+        ASSERT_TRUE(store.Sync());
+    }
+    EXPECT_EQ(Store().Load("SaveData100", Progress{}).level, 7);
+
+    // A later version's extra key is left alone; a missing field keeps its default.
+    WriteBytes(File(), R"({"SaveData100": {"level": 3, "medals": [1, 2]}})");
+    Progress read = Store().Load("SaveData100", Progress{});
+    EXPECT_EQ(read.level, 3);
+    EXPECT_FLOAT_EQ(read.volume, 1);
+
+    LogCapture log;
+    WriteBytes(File(), R"({"SaveData100": {"level": 1e300}})");
+    EXPECT_EQ(Store().Load("SaveData100", Progress{2, 1}).level, 2);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1u);
+    EXPECT_EQ(Names(".corrupt-").size(), 1u) << "the file was kept aside for the player";
 }
 
 TEST_F(KeyValueStoreTest, SyncKeepsKeysThisStoreNeverLoaded) {

@@ -6,7 +6,7 @@
 #include "tests/engine/data/DataFixture.h"
 #include "tests/engine/data/TestClasses.h"
 
-namespace engine::testing {
+namespace engine::fixtures {
 namespace {
 
 const char* kArena = R"({"roots": [
@@ -84,4 +84,4 @@ TEST_F(SceneLoaderTest, BadSceneLeavesTheCurrentSceneAsItWas) {
 }
 
 }  // namespace
-}  // namespace engine::testing
+}  // namespace engine::fixtures

@@ -8,7 +8,7 @@
 #include "tests/engine/data/DataFixture.h"
 #include "tests/engine/data/TestClasses.h"
 
-namespace engine::testing {
+namespace engine::fixtures {
 namespace {
 
 const char* kUnit = R"({
@@ -236,4 +236,4 @@ TEST(TemplateErrors, EachKindOfBadDataNamesFilePlaceAndProblemAndKeepsNothing) {
 }
 
 }  // namespace
-}  // namespace engine::testing
+}  // namespace engine::fixtures

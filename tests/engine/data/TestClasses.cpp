@@ -2,7 +2,7 @@
 
 #include "engine/data/TypeRegistry.h"
 
-namespace engine::testing {
+namespace engine::fixtures {
 
 RB_REGISTER_ASSET(Tuning, "TestTuning");
 RB_REGISTER_COMPONENT(Marker, "TestMarker");
@@ -11,4 +11,4 @@ RB_REGISTER_METHOD(&Unit::Hit, "TestUnit.Hit");
 RB_REGISTER_METHOD(&Unit::Face, "TestUnit.Face");
 RB_REGISTER_METHOD(&Marker::Ping, "TestMarker.Ping");
 
-}  // namespace engine::testing
+}  // namespace engine::fixtures

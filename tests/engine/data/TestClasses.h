@@ -12,7 +12,7 @@
 #include "engine/math/Gradient.h"
 #include "engine/scene/Component.h"
 
-namespace engine::testing {
+namespace engine::fixtures {
 
 enum class Side { Left = 0, Right = 1 };
 
@@ -97,10 +97,10 @@ public:
     }
 };
 
-}  // namespace engine::testing
+}  // namespace engine::fixtures
 
 template <>
-struct engine::EnumNames<engine::testing::Side> {
-    static constexpr engine::EnumName<engine::testing::Side> values[] = {
-        {"Left", engine::testing::Side::Left}, {"Right", engine::testing::Side::Right}};
+struct engine::EnumNames<engine::fixtures::Side> {
+    static constexpr engine::EnumName<engine::fixtures::Side> values[] = {
+        {"Left", engine::fixtures::Side::Left}, {"Right", engine::fixtures::Side::Right}};
 };

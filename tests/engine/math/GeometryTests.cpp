@@ -9,7 +9,7 @@
 namespace engine {
 namespace {
 
-using testing::Near;
+using fixtures::Near;
 
 TEST(MathPlane, ConstructorsAgree) {
     Plane fromPoint({0, 2, 0}, Vector3{5, 3, -1});  // y = 3, normal up

@@ -23,7 +23,7 @@ inline std::ostream& operator<<(std::ostream& os, const Quaternion& q) {
 
 }  // namespace engine
 
-namespace engine::testing {
+namespace engine::fixtures {
 
 inline ::testing::AssertionResult Near(const Vector3& actual, const Vector3& expected,
                                        float tolerance = 1e-5f) {
@@ -66,4 +66,4 @@ inline ::testing::AssertionResult SameRotation(const Quaternion& actual, const Q
            << actual << " differs from " << expected << " by " << angle << " degrees";
 }
 
-}  // namespace engine::testing
+}  // namespace engine::fixtures

@@ -10,8 +10,8 @@
 namespace engine {
 namespace {
 
-using testing::Near;
-using testing::SameRotation;
+using fixtures::Near;
+using fixtures::SameRotation;
 
 ::testing::AssertionResult MatrixNear(const Matrix4x4& actual, const Matrix4x4& expected,
                                       float tolerance = 1e-5f) {

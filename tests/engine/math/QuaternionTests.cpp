@@ -10,8 +10,8 @@
 namespace engine {
 namespace {
 
-using testing::Near;
-using testing::SameRotation;
+using fixtures::Near;
+using fixtures::SameRotation;
 
 TEST(MathQuaternion, QuarterTurnAboutUp) {
     Quaternion q = Quaternion::AngleAxis(90.0f, Vector3::Up());

@@ -10,7 +10,7 @@
 namespace engine {
 namespace {
 
-using testing::Near;
+using fixtures::Near;
 
 TEST(MathVector3, CrossFollowsTheEngineAxes) {
     EXPECT_TRUE(Vector3::ExactlyEquals(Vector3::Cross(Vector3::Right(), Vector3::Up()),
