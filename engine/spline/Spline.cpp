@@ -95,7 +95,9 @@ void Spline::Fields(FieldVisitor& v) {
     v.Field("sampleSpacing", sampleSpacing);
 }
 
-void Spline::OnCreate() { RebuildImmediate(); }
+void Spline::OnCreate() {
+    RebuildImmediate();
+}
 
 void Spline::BuildDegenerate(Vector3 worldPoint) {
     const Transform& transform = GetTransform();
@@ -125,7 +127,8 @@ void Spline::RebuildImmediate() {
         const Vector3 p = transform.TransformPoint(point);
         if (world.empty() || !(p == world.back())) world.push_back(p);
     }
-    while (closed && world.size() > 1 && world.back() == world.front()) world.pop_back();
+    while (closed && world.size() > 1 && world.back() == world.front())
+        world.pop_back();
     if (world.size() < 2) {
         BuildDegenerate(world.empty() ? transform.Position() : world.front());
         return;
@@ -160,17 +163,18 @@ void Spline::RebuildImmediate() {
             forward = samples_.empty() ? objectForward : samples_.back().forward;
         }
         // A stretch running along the object's up keeps the up it had before it.
-        const Vector3 fallback = samples_.empty()
-                                     ? objectForward * (Vector3::Dot(forward, objectUp) > 0 ? -1.f
-                                                                                           : 1.f)
-                                     : previousUp;
-        samples_.push_back({curve.Position(segment, t), forward, UpFor(forward, objectUp, fallback)});
+        const Vector3 fallback =
+            samples_.empty() ? objectForward * (Vector3::Dot(forward, objectUp) > 0 ? -1.f : 1.f)
+                             : previousUp;
+        samples_.push_back(
+            {curve.Position(segment, t), forward, UpFor(forward, objectUp, fallback)});
     };
     for (int s = 0; s < segments; ++s) {
         const double estimate = estimates[static_cast<std::size_t>(s)];
         const int count = std::max(1, static_cast<int>(std::ceil(estimate / spacing - 1e-9)));
         if (type == SplineType::Linear) {
-            for (int k = 0; k < count; ++k) addSample(s, static_cast<float>(k) / count);
+            for (int k = 0; k < count; ++k)
+                addSample(s, static_cast<float>(k) / count);
             continue;
         }
         const int steps = std::max(kMinMeasureSteps, count * kMeasureStepsPerSample);
@@ -188,11 +192,12 @@ void Spline::RebuildImmediate() {
         std::size_t piece = 0;
         for (int k = 0; k < count; ++k) {
             const double target = segmentLength * k / count;
-            while (piece + 2 < tableLength.size() && tableLength[piece + 1] < target) ++piece;
+            while (piece + 2 < tableLength.size() && tableLength[piece + 1] < target)
+                ++piece;
             const double span = tableLength[piece + 1] - tableLength[piece];
             const double f = span > 0 ? (target - tableLength[piece]) / span : 0.0;
-            addSample(s, static_cast<float>(tableT[piece] +
-                                            (tableT[piece + 1] - tableT[piece]) * f));
+            addSample(s,
+                      static_cast<float>(tableT[piece] + (tableT[piece + 1] - tableT[piece]) * f));
         }
     }
     addSample(segments - 1, 1.0f);
@@ -219,8 +224,8 @@ double Spline::CalculateLength(double fromPercent, double toPercent) const {
 std::size_t Spline::SegmentAt(double distance) const {
     if (samples_.size() < 2) return 0;
     const auto above = std::upper_bound(distances_.begin(), distances_.end(), distance);
-    const auto index = static_cast<std::size_t>(std::max<std::ptrdiff_t>(
-        0, std::distance(distances_.begin(), above) - 1));
+    const auto index = static_cast<std::size_t>(
+        std::max<std::ptrdiff_t>(0, std::distance(distances_.begin(), above) - 1));
     return std::min(index, samples_.size() - 2);
 }
 
@@ -244,9 +249,10 @@ void Spline::Interpolate(std::size_t index, double distance, double percent,
     } else {
         const Sample& b = samples_[index + 1];
         const double span = distances_[index + 1] - distances_[index];
-        const float f = span > 0 ? static_cast<float>(
-                                       std::clamp((distance - distances_[index]) / span, 0.0, 1.0))
-                                 : 0.0f;
+        const float f =
+            span > 0
+                ? static_cast<float>(std::clamp((distance - distances_[index]) / span, 0.0, 1.0))
+                : 0.0f;
         out.position = Vector3::LerpUnclamped(a.position, b.position, f);
         out.forward = Vector3::LerpUnclamped(a.forward, b.forward, f).Normalized();
         if (out.forward.SqrMagnitude() < 0.5f) out.forward = a.forward;

@@ -23,8 +23,8 @@ struct EnumNames<SplineType> {
 
 template <>
 struct EnumNames<SplineDirection> {
-    static constexpr EnumName<SplineDirection> values[] = {
-        {"Forward", SplineDirection::Forward}, {"Backward", SplineDirection::Backward}};
+    static constexpr EnumName<SplineDirection> values[] = {{"Forward", SplineDirection::Forward},
+                                                           {"Backward", SplineDirection::Backward}};
 };
 
 /// A point of a path in world space with its frame: right = Cross(up, forward).

@@ -28,8 +28,8 @@ class Tween {
 public:
     /// Calls `call` once `seconds` have passed: unscaled time by default, so that it also runs
     /// while the game is frozen at time scale 0. With an owner it dies with the owner.
-    static TweenHandle DelayedCall(float seconds, std::function<void()> call,
-                                   bool unscaled = true, const Object* owner = nullptr);
+    static TweenHandle DelayedCall(float seconds, std::function<void()> call, bool unscaled = true,
+                                   const Object* owner = nullptr);
     /// Cancels every waiting call of this owner.
     static void KillAll(const Object& owner);
 };

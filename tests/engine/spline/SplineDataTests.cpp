@@ -10,7 +10,7 @@
 #include "engine/spline/SplineFollower.h"
 #include "tests/engine/data/DataFixture.h"
 
-namespace engine::testing {
+namespace engine::fixtures {
 namespace {
 
 // An island whose path runs 20 units along +z, with the player's soldier a child of the
@@ -68,8 +68,7 @@ TEST_F(SplineDataTest, BadValuesAreNamed) {
         const char* expected;
     };
     const Case cases[] = {
-        {"unknown curve type",
-         R"({"components": [{"class": "Spline", "type": "Bezier"}]})",
+        {"unknown curve type", R"({"components": [{"class": "Spline", "type": "Bezier"}]})",
          "/components/0/type: expected one of CatmullRom, Linear"},
         {"unknown direction",
          R"({"components": [{"class": "SplineFollower", "direction": "Sideways"}]})",
@@ -105,4 +104,4 @@ TEST_F(SplineDataTest, SpacingAndSpeedThatMakeNoSenseAreReportedWhenSpawned) {
 }
 
 }  // namespace
-}  // namespace engine::testing
+}  // namespace engine::fixtures

@@ -57,15 +57,30 @@ TEST_F(SplineTest, LengthsOfStraightBentAndRoundPaths) {
         double tolerance;
     };
     const Case cases[] = {
-        {"uneven straight line", {{0, 0, 0}, {1, 0, 0}, {4, 0, 0}}, SplineType::Linear, false, 4,
+        {"uneven straight line",
+         {{0, 0, 0}, {1, 0, 0}, {4, 0, 0}},
+         SplineType::Linear,
+         false,
+         4,
          1e-5},
         {"corner kept", {{0, 0, 0}, {2, 0, 0}, {2, 0, 3}}, SplineType::Linear, false, 5, 1e-5},
         {"curve through evenly spaced collinear points",
-         {{0, 0, 0}, {0, 0, 2}, {0, 0, 4}, {0, 0, 6}}, SplineType::CatmullRom, false, 6, 1e-4},
-        {"closed square", {{0, 0, 0}, {2, 0, 0}, {2, 0, 2}, {0, 0, 2}}, SplineType::Linear, true,
-         8, 1e-5},
+         {{0, 0, 0}, {0, 0, 2}, {0, 0, 4}, {0, 0, 6}},
+         SplineType::CatmullRom,
+         false,
+         6,
+         1e-4},
+        {"closed square",
+         {{0, 0, 0}, {2, 0, 0}, {2, 0, 2}, {0, 0, 2}},
+         SplineType::Linear,
+         true,
+         8,
+         1e-5},
         {"closed square listing its first point again",
-         {{0, 0, 0}, {2, 0, 0}, {2, 0, 2}, {0, 0, 2}, {0, 0, 0}}, SplineType::Linear, true, 8,
+         {{0, 0, 0}, {2, 0, 0}, {2, 0, 2}, {0, 0, 2}, {0, 0, 0}},
+         SplineType::Linear,
+         true,
+         8,
          1e-5},
         // A uniform curve through 16 points of a circle bulges a little: within 0.2%.
         {"circle of radius 5", Circle(5, 16), SplineType::CatmullRom, true, 2 * kPi * 5,
@@ -98,11 +113,15 @@ TEST_F(SplineTest, PercentIsProportionalToArcLength) {
     ExpectNear(spline.Evaluate(0.625).position, {2.5f, 0, 0}, 1e-5f, "0.625");
 
     Spline& curve = Make({{0, 0, 0}, {3, 0, 1}, {4, 0, 5}, {9, 0, 6}}, SplineType::CatmullRom);
-    for (double p = 0; p <= 1.0; p += 0.125) {
-        const double q = std::min(1.0, p + 0.125);
-        const double chord = Vector3::Distance(curve.Evaluate(p).position, curve.Evaluate(q).position);
-        EXPECT_NEAR(chord, curve.Length() * (q - p), curve.Length() * 0.125 * 0.05)
-            << "equal steps of percent are near equal steps along the curve at " << p;
+    // Each eighth of the percent range, measured along the curve in fine steps, is an eighth
+    // of the length.
+    for (int eighth = 0; eighth < 8; ++eighth) {
+        double arc = 0;
+        for (int step = 0; step < 50; ++step) {
+            const double p = (eighth + step / 50.0) / 8, q = (eighth + (step + 1) / 50.0) / 8;
+            arc += Vector3::Distance(curve.Evaluate(p).position, curve.Evaluate(q).position);
+        }
+        EXPECT_NEAR(arc, curve.Length() / 8, curve.Length() / 8 * 0.005) << "eighth " << eighth;
     }
 }
 
@@ -114,7 +133,7 @@ TEST_F(SplineTest, EvaluateGivesEndsMiddleAndFrameAndClampsOpenPaths) {
         double reportedPercent;
     };
     const Case cases[] = {{0, {0, 0, 0}, 0},    {0.5, {0, 0, 5}, 0.5}, {1, {0, 0, 10}, 1},
-                          {-0.5, {0, 0, 0}, 0}, {1.5, {0, 0, 10}, 1}, {0.3, {0, 0, 3}, 0.3}};
+                          {-0.5, {0, 0, 0}, 0}, {1.5, {0, 0, 10}, 1},  {0.3, {0, 0, 3}, 0.3}};
     for (const Case& c : cases) {
         SplineSample s;
         spline.Evaluate(c.percent, s);

@@ -24,7 +24,8 @@ public:
     }
     std::vector<std::string> Names() const {
         std::vector<std::string> names;
-        for (const auto& [name, frame] : ran) names.push_back(name);
+        for (const auto& [name, frame] : ran)
+            names.push_back(name);
         return names;
     }
 
@@ -132,8 +133,9 @@ TEST_F(DelayedCallTest, ZeroDelayRunsOnTheNextUpdateAndCallsMadeByCallsWait) {
     });
     engine.StepFrames(4);
     using Ran = std::vector<std::pair<std::string, std::uint64_t>>;
-    EXPECT_EQ(ran, (Ran{{"zero", 1}, {"negative", 1}, {"outer", 1}, {"inner", 2},
-                        {"made in a Tick", 3}}));
+    EXPECT_EQ(
+        ran,
+        (Ran{{"zero", 1}, {"negative", 1}, {"outer", 1}, {"inner", 2}, {"made in a Tick", 3}}));
 }
 
 TEST_F(DelayedCallTest, AFailingCallIsLoggedAndTheOthersRun) {

@@ -10,7 +10,7 @@
 #include "tests/engine/data/DataFixture.h"
 #include "tests/engine/data/TestClasses.h"
 
-namespace engine::testing {
+namespace engine::fixtures {
 namespace {
 
 /// Freezes the game on a hit and thaws it after a delay of real time.
@@ -84,4 +84,4 @@ TEST_F(HitStopDataTest, TheThawDiesWithTheFighter) {
 }
 
 }  // namespace
-}  // namespace engine::testing
+}  // namespace engine::fixtures
