@@ -59,8 +59,9 @@ void AnimationClip::Prepare() {
             }
             PointerScope valueScope(context, "value");
             if (rotation && key.value.size() != 3 && key.value.size() != 4) {
-                context.Fail("a rotation key is Euler degrees [x, y, z] or a quaternion "
-                             "[x, y, z, w]");
+                context.Fail(
+                    "a rotation key is Euler degrees [x, y, z] or a quaternion "
+                    "[x, y, z, w]");
             }
             if (!rotation && key.value.size() != 3) context.Fail("a key is [x, y, z]");
             if (key.value.size() != size) {

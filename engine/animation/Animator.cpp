@@ -57,7 +57,9 @@ void Animator::Fields(FieldVisitor& visitor) {
     visitor.Field("speed", speed);
 }
 
-void Animator::OnEnable() { EnsureBound(); }
+void Animator::OnEnable() {
+    EnsureBound();
+}
 
 void Animator::EnsureBound() {
     if (!everBound_ || bound_.Handle() != controller.Handle()) Rebind();
@@ -129,7 +131,7 @@ void Animator::Rebind() {
                 bindings_.push_back(Binding{
                     target, curve.property,
                     Pose{curve.property == AnimatedProperty::LocalScale ? target->LocalScale()
-                                                                         : target->LocalPosition(),
+                                                                        : target->LocalPosition(),
                          target->LocalRotation()}});
             }
             stateCurves_[s].push_back(CurveBinding{c, index});
@@ -167,10 +169,10 @@ int Animator::Find(int id, std::string_view name, AnimatorParameterType type,
     const ParamType actual = active->parameters[index].type;
     if (actual != type && !(orTrigger && actual == ParamType::Trigger)) {
         if (!AlreadyWarned(warnedParameters_, id)) {
-            Log::Warning("the Animator on '" + Owner().Name() + "': parameter " +
-                         Label(id, name) + " of controller '" + active->DisplayName() +
-                         "' is a " + std::string(AnimatorController::TypeName(actual)) +
-                         ", not a " + std::string(AnimatorController::TypeName(type)));
+            Log::Warning("the Animator on '" + Owner().Name() + "': parameter " + Label(id, name) +
+                         " of controller '" + active->DisplayName() + "' is a " +
+                         std::string(AnimatorController::TypeName(actual)) + ", not a " +
+                         std::string(AnimatorController::TypeName(type)));
         }
         return kNone;
     }
@@ -187,26 +189,40 @@ bool Animator::GetFlag(int id, std::string_view name) const {
     return index != kNone && values_[index].flag;
 }
 
-void Animator::SetTrigger(int id) { SetFlag(id, {}, ParamType::Trigger, true); }
+void Animator::SetTrigger(int id) {
+    SetFlag(id, {}, ParamType::Trigger, true);
+}
 void Animator::SetTrigger(std::string_view name) {
     SetFlag(StringToHash(name), name, ParamType::Trigger, true);
 }
-void Animator::ResetTrigger(int id) { SetFlag(id, {}, ParamType::Trigger, false); }
+void Animator::ResetTrigger(int id) {
+    SetFlag(id, {}, ParamType::Trigger, false);
+}
 void Animator::ResetTrigger(std::string_view name) {
     SetFlag(StringToHash(name), name, ParamType::Trigger, false);
 }
-void Animator::SetBool(int id, bool value) { SetFlag(id, {}, ParamType::Bool, value); }
+void Animator::SetBool(int id, bool value) {
+    SetFlag(id, {}, ParamType::Bool, value);
+}
 void Animator::SetBool(std::string_view name, bool value) {
     SetFlag(StringToHash(name), name, ParamType::Bool, value);
 }
-bool Animator::GetBool(int id) const { return GetFlag(id, {}); }
-bool Animator::GetBool(std::string_view name) const { return GetFlag(StringToHash(name), name); }
+bool Animator::GetBool(int id) const {
+    return GetFlag(id, {});
+}
+bool Animator::GetBool(std::string_view name) const {
+    return GetFlag(StringToHash(name), name);
+}
 
-void Animator::SetFloat(int id, float value) { SetNumber(id, {}, value); }
+void Animator::SetFloat(int id, float value) {
+    SetNumber(id, {}, value);
+}
 void Animator::SetFloat(std::string_view name, float value) {
     SetNumber(StringToHash(name), name, value);
 }
-float Animator::GetFloat(int id) const { return GetNumber(id, {}); }
+float Animator::GetFloat(int id) const {
+    return GetNumber(id, {});
+}
 float Animator::GetFloat(std::string_view name) const {
     return GetNumber(StringToHash(name), name);
 }
@@ -223,11 +239,15 @@ float Animator::GetNumber(int id, std::string_view name) const {
     return index == kNone ? 0.0f : values_[index].number;
 }
 
-void Animator::SetInteger(int id, int value) { SetWhole(id, {}, value); }
+void Animator::SetInteger(int id, int value) {
+    SetWhole(id, {}, value);
+}
 void Animator::SetInteger(std::string_view name, int value) {
     SetWhole(StringToHash(name), name, value);
 }
-int Animator::GetInteger(int id) const { return GetWhole(id, {}); }
+int Animator::GetInteger(int id) const {
+    return GetWhole(id, {});
+}
 int Animator::GetInteger(std::string_view name) const {
     return GetWhole(StringToHash(name), name);
 }
@@ -440,10 +460,12 @@ void Animator::SamplePose(int state, double time, std::vector<Pose>& pose) const
 }
 
 void Animator::WritePose() {
-    for (std::size_t i = 0; i < bindings_.size(); ++i) pose_[i] = bindings_[i].rest;
+    for (std::size_t i = 0; i < bindings_.size(); ++i)
+        pose_[i] = bindings_[i].rest;
     SamplePose(current_, time_, pose_);
     if (source_ != kNone) {
-        for (std::size_t i = 0; i < bindings_.size(); ++i) fadePose_[i] = bindings_[i].rest;
+        for (std::size_t i = 0; i < bindings_.size(); ++i)
+            fadePose_[i] = bindings_[i].rest;
         SamplePose(source_, sourceTime_, fadePose_);
         const float weight = Mathf::Clamp01(fadeElapsed_ / fadeDuration_);
         for (std::size_t i = 0; i < bindings_.size(); ++i) {

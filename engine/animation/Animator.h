@@ -108,8 +108,7 @@ private:
     double EffectiveLength(int state) const;
     bool Ready(const AnimatorController::ResolvedTransition& transition, double previous,
                double now) const;
-    const AnimatorController::ResolvedTransition* PickTransition(double previous,
-                                                                 double now) const;
+    const AnimatorController::ResolvedTransition* PickTransition(double previous, double now) const;
     void Take(const AnimatorController::ResolvedTransition& transition);
     void Advance();
     /// Calls the events of a state's clip met between two state times: after `from` (at it

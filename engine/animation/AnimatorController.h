@@ -36,9 +36,9 @@ struct EnumNames<AnimatorParameterType> {
 template <>
 struct EnumNames<AnimatorConditionMode> {
     static constexpr EnumName<AnimatorConditionMode> values[] = {
-        {"If", AnimatorConditionMode::If},         {"IfNot", AnimatorConditionMode::IfNot},
+        {"If", AnimatorConditionMode::If},           {"IfNot", AnimatorConditionMode::IfNot},
         {"Greater", AnimatorConditionMode::Greater}, {"Less", AnimatorConditionMode::Less},
-        {"Equals", AnimatorConditionMode::Equals}, {"NotEqual", AnimatorConditionMode::NotEqual}};
+        {"Equals", AnimatorConditionMode::Equals},   {"NotEqual", AnimatorConditionMode::NotEqual}};
 };
 
 /// A parameter's starting value: true/false or a number in data, kept as a number.

@@ -4,7 +4,7 @@
 #include "engine/scene/Spawn.h"
 #include "engine/scene/Transform.h"
 
-namespace engine::testing {
+namespace engine::fixtures {
 
 RB_REGISTER_COMPONENT(AnimRelay, "AnimTestRelay");
 RB_REGISTER_COMPONENT(AnimDriver, "AnimTestDriver");
@@ -29,8 +29,7 @@ const char* kWalk = R"({"class": "AnimationClip", "length": 1, "curves": [
    "keys": [{"time": 0, "value": [0, 0, 0]}, {"time": 1, "value": [0, 2, 0]}]},
   {"path": "Body/ArmR", "property": "localRotation",
    "keys": [{"time": 0, "value": [0, 0, 0]}, {"time": 1, "value": [0, 270, 0]}]},
-  {"path": "Body", "property": "localScale", "keys": [{"time": 0, "value": [2, 2, 2]}]},
-  {"path": "Body/Tail", "property": "localPosition", "keys": [{"time": 0, "value": [0, 0, 1]}]}
+  {"path": "Body", "property": "localScale", "keys": [{"time": 0, "value": [2, 2, 2]}]}
 ]})";
 
 const char* kWave = R"({"class": "AnimationClip", "length": 1, "curves": [
@@ -100,7 +99,7 @@ const char* kController = R"({
     {"from": "Block", "to": "Idle", "conditions": [{"parameter": "Guard", "mode": "IfNot"}]},
     {"from": "Idle", "to": "Cheer",
      "conditions": [{"parameter": "Kills", "mode": "Equals", "threshold": 3}]},
-    {"from": "Idle", "to": "Wave", "conditions": [{"parameter": "Wave"}], "duration": 0.5},
+    {"from": "Walk", "to": "Wave", "conditions": [{"parameter": "Wave"}], "duration": 0.5},
     {"from": "Hit", "to": "Idle", "hasExitTime": true, "exitTime": 1},
     {"from": "Attack", "to": "Idle", "hasExitTime": true, "exitTime": 1},
     {"from": "Walk", "to": "Idle", "hasExitTime": true, "exitTime": 0.5,
@@ -152,4 +151,4 @@ Transform& AnimatorFixture::Body(Animator& animator) {
     return *animator.GetTransform().Find("Body");
 }
 
-}  // namespace engine::testing
+}  // namespace engine::fixtures

@@ -11,7 +11,7 @@
 #include "engine/scene/SceneObject.h"
 #include "tests/engine/data/DataFixture.h"
 
-namespace engine::testing {
+namespace engine::fixtures {
 
 enum class Mood { Calm, Angry };
 
@@ -68,10 +68,12 @@ protected:
     /// A copy of templates/Soldier (with the relay) or templates/Dummy (without).
     Animator& SpawnSoldier(const std::string& templatePath = "templates/Soldier");
     void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) data.GetEngine().Step();
+        for (int i = 0; i < frames; ++i)
+            data.GetEngine().Step();
     }
     void StepAt(float framesPerSecond, int frames) {
-        for (int i = 0; i < frames; ++i) data.GetEngine().Step(1.0f / framesPerSecond);
+        for (int i = 0; i < frames; ++i)
+            data.GetEngine().Step(1.0f / framesPerSecond);
     }
     static Transform& Arm(Animator& animator);
     static Transform& Body(Animator& animator);
@@ -79,10 +81,10 @@ protected:
     DataFixture data;
 };
 
-}  // namespace engine::testing
+}  // namespace engine::fixtures
 
 template <>
-struct engine::EnumNames<engine::testing::Mood> {
-    static constexpr engine::EnumName<engine::testing::Mood> values[] = {
-        {"Calm", engine::testing::Mood::Calm}, {"Angry", engine::testing::Mood::Angry}};
+struct engine::EnumNames<engine::fixtures::Mood> {
+    static constexpr engine::EnumName<engine::fixtures::Mood> values[] = {
+        {"Calm", engine::fixtures::Mood::Calm}, {"Angry", engine::fixtures::Mood::Angry}};
 };
