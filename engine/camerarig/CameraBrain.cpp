@@ -15,7 +15,9 @@ namespace {
 // A blend is over when this little of its time is left: frame deltas add up with rounding.
 constexpr float kBlendEndTolerance = 1e-4f;
 
-CameraRigSystem& Rig() { return Engine::Current().Service<CameraRigSystem>(); }
+CameraRigSystem& Rig() {
+    return Engine::Current().Service<CameraRigSystem>();
+}
 
 }  // namespace
 
@@ -60,7 +62,9 @@ void CameraBrain::OnEnable() {
     Rig().Add(*this);
 }
 
-void CameraBrain::OnDisable() { Rig().Remove(*this); }
+void CameraBrain::OnDisable() {
+    Rig().Remove(*this);
+}
 
 bool CameraBrain::Considers(const VirtualCamera& camera) const {
     const Camera* output = camera_.Get();
@@ -138,8 +142,8 @@ void CameraBrain::Compose() {
         output_ = live->State();
     } else {
         const VirtualCamera* from = blendFrom_.Get();
-        output_ = CameraState::Lerp(from ? from->State() : fromSnapshot_, live->State(),
-                                    BlendWeight());
+        output_ =
+            CameraState::Lerp(from ? from->State() : fromSnapshot_, live->State(), BlendWeight());
     }
     hasOutput_ = true;
 }

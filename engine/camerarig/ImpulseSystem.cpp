@@ -6,7 +6,9 @@
 
 namespace engine {
 
-ImpulseSystem::ImpulseSystem() { impulses_.reserve(16); }
+ImpulseSystem::ImpulseSystem() {
+    impulses_.reserve(16);
+}
 
 void ImpulseSystem::Add(Vector3 position, Vector3 velocity, float duration, float radius,
                         const AnimationCurve& shape) {

@@ -33,7 +33,9 @@ void VirtualCamera::OnEnable() {
     updatedOnce_ = false;
 }
 
-void VirtualCamera::OnDisable() { Engine::Current().Service<CameraRigSystem>().Remove(*this); }
+void VirtualCamera::OnDisable() {
+    Engine::Current().Service<CameraRigSystem>().Remove(*this);
+}
 
 void VirtualCamera::UpdateState() {
     const std::uint64_t frame = Time::FrameCount();

@@ -9,7 +9,16 @@ namespace engine {
 /// origin at the bottom-left corner, y up. Tests make them with the factories below; the
 /// window's event pump will make the same.
 struct InputEvent {
-    enum class Type { KeyDown, KeyUp, PointerMove, PointerDown, PointerUp, TouchDown, TouchMove, TouchUp };
+    enum class Type {
+        KeyDown,
+        KeyUp,
+        PointerMove,
+        PointerDown,
+        PointerUp,
+        TouchDown,
+        TouchMove,
+        TouchUp
+    };
 
     Type type = Type::PointerMove;
     KeyCode key = KeyCode::None;

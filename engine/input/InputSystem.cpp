@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-
 namespace engine {
 
 InputSystem::InputSystem() {
@@ -16,7 +15,9 @@ bool InputSystem::Test(const KeyBits& bits, KeyCode key) {
     return key != KeyCode::None && index < bits.size() && bits.test(index);
 }
 
-void InputSystem::Inject(const InputEvent& event) { queued_.push_back(event); }
+void InputSystem::Inject(const InputEvent& event) {
+    queued_.push_back(event);
+}
 
 void InputSystem::PollInput() {
     keysDown_.reset();
@@ -24,11 +25,13 @@ void InputSystem::PollInput() {
     buttonsDown_ = 0;
     buttonsUp_ = 0;
     std::erase_if(touches_, [](const Touch& touch) { return touch.phase == TouchPhase::Ended; });
-    for (Touch& touch : touches_) touch.phase = TouchPhase::Stationary;
+    for (Touch& touch : touches_)
+        touch.phase = TouchPhase::Stationary;
 
     // Events injected while these are applied (a listener reacting) wait for the next frame.
     applying_.swap(queued_);
-    for (const InputEvent& event : applying_) Apply(event);
+    for (const InputEvent& event : applying_)
+        Apply(event);
     applying_.clear();
 }
 

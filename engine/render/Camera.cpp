@@ -42,7 +42,9 @@ void Camera::OnEnable() {
     if (!problem.empty()) Log::Error("Camera on '" + Owner().Name() + "': " + problem);
 }
 
-void Camera::OnDisable() { std::erase(LiveCameras(), this); }
+void Camera::OnDisable() {
+    std::erase(LiveCameras(), this);
+}
 
 Camera* Camera::Main() {
     Camera* best = nullptr;
@@ -54,16 +56,22 @@ Camera* Camera::Main() {
     return best;
 }
 
-const std::vector<Camera*>& Camera::AllCameras() { return LiveCameras(); }
+const std::vector<Camera*>& Camera::AllCameras() {
+    return LiveCameras();
+}
 
 void Camera::SetTargetSize(int width, int height) {
     targetWidth_ = std::max(0, width);
     targetHeight_ = std::max(0, height);
 }
 
-int Camera::PixelWidth() const { return targetWidth_ > 0 ? targetWidth_ : Screen::Width(); }
+int Camera::PixelWidth() const {
+    return targetWidth_ > 0 ? targetWidth_ : Screen::Width();
+}
 
-int Camera::PixelHeight() const { return targetHeight_ > 0 ? targetHeight_ : Screen::Height(); }
+int Camera::PixelHeight() const {
+    return targetHeight_ > 0 ? targetHeight_ : Screen::Height();
+}
 
 float Camera::Aspect() const {
     return static_cast<float>(PixelWidth()) / static_cast<float>(PixelHeight());
@@ -97,8 +105,7 @@ Camera::Lens Camera::SafeLens() const {
 
 Vector2 Camera::HalfExtents() const {
     const Lens lens = SafeLens();
-    const float halfHeight =
-        orthographic ? lens.size : std::tan(lens.fov * 0.5f * Mathf::Deg2Rad);
+    const float halfHeight = orthographic ? lens.size : std::tan(lens.fov * 0.5f * Mathf::Deg2Rad);
     return {halfHeight * Aspect(), halfHeight};
 }
 
@@ -157,9 +164,8 @@ Vector3 Camera::WorldToViewportPoint(Vector3 worldPoint) const {
     float scale = 1;
     if (!orthographic) {
         // Points on the camera's plane have no projection; they come out far to the side.
-        const float depthAlong = std::fabs(view.z) < kMinimumDepth
-                                     ? std::copysign(kMinimumDepth, view.z)
-                                     : view.z;
+        const float depthAlong =
+            std::fabs(view.z) < kMinimumDepth ? std::copysign(kMinimumDepth, view.z) : view.z;
         scale = 1 / depthAlong;
     }
     return {(view.x * scale / half.x + 1) * 0.5f, (view.y * scale / half.y + 1) * 0.5f, view.z};

@@ -19,11 +19,17 @@ ScreenState& State() {
 
 }  // namespace
 
-int Screen::Width() { return State().width; }
+int Screen::Width() {
+    return State().width;
+}
 
-int Screen::Height() { return State().height; }
+int Screen::Height() {
+    return State().height;
+}
 
-float Screen::Dpi() { return State().dpi; }
+float Screen::Dpi() {
+    return State().dpi;
+}
 
 void Screen::SetSize(int width, int height) {
     if (width < 1 || height < 1) {

@@ -9,11 +9,14 @@ namespace engine {
 // Made before this system, the input system runs its input stage first.
 FingerSystem::FingerSystem() : input_(Engine::Current().Service<InputSystem>()) {
     slots_.resize(11);
-    for (Slot& slot : slots_) slot.finger = std::make_unique<Finger>();
+    for (Slot& slot : slots_)
+        slot.finger = std::make_unique<Finger>();
     for (std::size_t i = 0; i < slots_.size(); ++i) {
         slots_[i].finger->index = static_cast<int>(i);
     }
     listed_.reserve(slots_.size());
+    // Made in the middle of a frame, it reads that frame's input at once.
+    Update(0);
 }
 
 Finger* FingerSystem::Find(int index) const {
@@ -68,7 +71,8 @@ void FingerSystem::UpdateMouse(const InputSystem& input, float deltaTime) {
 }
 
 void FingerSystem::UpdateTouches(const InputSystem& input, float deltaTime) {
-    for (std::size_t i = 1; i < slots_.size(); ++i) slots_[i].seen = false;
+    for (std::size_t i = 1; i < slots_.size(); ++i)
+        slots_[i].seen = false;
     for (const Touch& touch : input.Touches()) {
         Slot* slot = nullptr;
         for (std::size_t i = 1; i < slots_.size(); ++i) {
@@ -98,6 +102,10 @@ void FingerSystem::UpdateTouches(const InputSystem& input, float deltaTime) {
 }
 
 void FingerSystem::PollInput() {
+    Update(Time::UnscaledDeltaTime());
+}
+
+void FingerSystem::Update(float deltaTime) {
     for (Slot& slot : slots_) {
         Finger& finger = *slot.finger;
         if (slot.inUse && finger.up) slot.inUse = false;
@@ -105,7 +113,6 @@ void FingerSystem::PollInput() {
         finger.up = false;
         if (!slot.inUse) finger.touching = false;
     }
-    const float deltaTime = Time::UnscaledDeltaTime();
     UpdateMouse(input_, deltaTime);
     UpdateTouches(input_, deltaTime);
 

@@ -41,6 +41,7 @@ private:
         bool seen = false;
     };
 
+    void Update(float deltaTime);
     Slot& FreeTouchSlot();
     void Press(Slot& slot, Vector2 position);
     void Follow(Slot& slot, Vector2 position, float deltaTime);

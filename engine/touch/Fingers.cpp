@@ -5,15 +5,25 @@
 
 namespace engine {
 
-FingerSystem& Fingers::System() { return Engine::Current().Service<FingerSystem>(); }
+FingerSystem& Fingers::System() {
+    return Engine::Current().Service<FingerSystem>();
+}
 
-const std::vector<Finger*>& Fingers::All() { return System().All(); }
+const std::vector<Finger*>& Fingers::All() {
+    return System().All();
+}
 
-Finger* Fingers::Find(int index) { return System().Find(index); }
+Finger* Fingers::Find(int index) {
+    return System().Find(index);
+}
 
-Event<Finger&>& Fingers::OnFingerDown() { return System().OnFingerDown(); }
+Event<Finger&>& Fingers::OnFingerDown() {
+    return System().OnFingerDown();
+}
 
-Event<Finger&>& Fingers::OnFingerUp() { return System().OnFingerUp(); }
+Event<Finger&>& Fingers::OnFingerUp() {
+    return System().OnFingerUp();
+}
 
 void Fingers::SetOverUiTest(std::function<bool(Vector2)> test) {
     System().SetOverUiTest(std::move(test));

@@ -42,8 +42,7 @@ void SelectByFinger::Select(Finger& finger, Vector2 screenPoint) {
         return;
     }
     const Ray ray = from->ScreenPointToRay(Vector3(screenPoint));
-    const float distance =
-        maxDistance > 0 ? maxDistance : from->farClipPlane - from->nearClipPlane;
+    const float distance = maxDistance > 0 ? maxDistance : from->farClipPlane - from->nearClipPlane;
     SceneObject* hit = detail::RaycastClosestObject(ray, distance, layerMask);
     Replace(hit ? hit->GetInParent<Selectable>() : nullptr, finger);
 }

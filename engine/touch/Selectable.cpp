@@ -25,7 +25,9 @@ void Selectable::Fields(FieldVisitor& v) {
     v.Field("onDeselected", onDeselected);
 }
 
-void Selectable::OnDisable() { Deselect(); }
+void Selectable::OnDisable() {
+    Deselect();
+}
 
 void Selectable::Select() {
     if (selected_ || !IsActiveAndEnabled()) return;
@@ -64,6 +66,8 @@ void Selectable::GetSelectingFingers(std::vector<Finger*>& out) const {
     }
 }
 
-const std::vector<Selectable*>& Selectable::CurrentSelections() { return Selections(); }
+const std::vector<Selectable*>& Selectable::CurrentSelections() {
+    return Selections();
+}
 
 }  // namespace engine

@@ -57,7 +57,9 @@ TEST(InputTest, MouseButtonsAndPointerFollowTheEvents) {
         EXPECT_TRUE(Input::GetMouseButton(button)) << button;
         EXPECT_EQ(Input::PointerPosition(), Vector2(10.0f * button, 20));
         for (int other = 0; other < 3; ++other) {
-            if (other != button) EXPECT_FALSE(Input::GetMouseButtonDown(other)) << other;
+            if (other != button) {
+                EXPECT_FALSE(Input::GetMouseButtonDown(other)) << other;
+            }
         }
         Input::Inject(InputEvent::PointerMove({5, 6}));
         Input::Inject(InputEvent::PointerUp(button, {7, 8}));

@@ -15,9 +15,9 @@ namespace {
 
 testing::AssertionResult Near(Vector3 actual, Vector3 expected, float tolerance = 1e-3f) {
     if ((actual - expected).Magnitude() <= tolerance) return testing::AssertionSuccess();
-    return testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ", " << actual.z
-                                       << ") is not near (" << expected.x << ", " << expected.y
-                                       << ", " << expected.z << ")";
+    return testing::AssertionFailure()
+           << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") is not near ("
+           << expected.x << ", " << expected.y << ", " << expected.z << ")";
 }
 
 class CameraTest : public testing::Test {

@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/touch/Fingers.h"
+
+namespace engine {
+namespace {
+
+class FingerTest : public testing::Test {
+protected:
+    void Step(std::initializer_list<InputEvent> events = {}) {
+        for (const InputEvent& event : events)
+            Input::Inject(event);
+        engine.Step();
+    }
+
+    Engine engine;
+};
+
+TEST_F(FingerTest, TheMouseIsFingerZeroFromPressToTheFrameAfterRelease) {
+    // The age is in unscaled time: a slowed game reads fingers at the real pace.
+    Time::SetTimeScale(0.5f);
+    Step({InputEvent::PointerMove({50, 50}), InputEvent::PointerDown(0, {100, 200})});
+    ASSERT_EQ(Fingers::All().size(), 1u);
+    Finger& finger = *Fingers::All()[0];
+    EXPECT_EQ(finger.index, 0);
+    EXPECT_TRUE(finger.IsMouse());
+    EXPECT_TRUE(finger.down);
+    EXPECT_TRUE(finger.IsActive());
+    EXPECT_EQ(finger.startScreenPosition, Vector2(100, 200));
+    EXPECT_FLOAT_EQ(finger.age, 0);
+
+    Step({InputEvent::PointerMove({130, 240})});
+    EXPECT_FALSE(finger.down);
+    EXPECT_EQ(finger.screenPosition, Vector2(130, 240));
+    EXPECT_EQ(finger.ScreenDelta(), Vector2(30, 40));
+    EXPECT_EQ(finger.startScreenPosition, Vector2(100, 200));
+    Step();
+    EXPECT_NEAR(finger.age, 2.0f / 60.0f, 1e-6f);
+    EXPECT_EQ(finger.ScreenDelta(), Vector2(0, 0));
+
+    Step({InputEvent::PointerUp(0, {140, 250})});
+    ASSERT_EQ(Fingers::Find(0), &finger) << "kept for the frame it lifted in";
+    EXPECT_TRUE(finger.up);
+    EXPECT_FALSE(finger.IsActive());
+    EXPECT_EQ(finger.screenPosition, Vector2(140, 250));
+    Step();
+    EXPECT_TRUE(Fingers::All().empty());
+}
+
+TEST_F(FingerTest, OtherMouseButtonsMakeNoFinger) {
+    Step({InputEvent::PointerDown(1, {10, 10}), InputEvent::PointerDown(2, {10, 10})});
+    EXPECT_TRUE(Fingers::All().empty());
+}
+
+TEST_F(FingerTest, TouchesTakeTheLowestFreeIndexFromOneBesideTheMouse) {
+    Step({InputEvent::TouchDown(1001, {10, 10}), InputEvent::TouchDown(1002, {20, 20}),
+          InputEvent::PointerDown(0, {5, 5})});
+    ASSERT_EQ(Fingers::All().size(), 3u);
+    EXPECT_EQ(Fingers::All()[0]->index, 0);
+    Finger& first = *Fingers::Find(1);
+    Finger& second = *Fingers::Find(2);
+    EXPECT_EQ(first.startScreenPosition, Vector2(10, 10));
+    EXPECT_EQ(second.startScreenPosition, Vector2(20, 20));
+    const auto firstPress = first.press;
+
+    Step({InputEvent::TouchUp(1001, {12, 12}), InputEvent::TouchMove(1002, {25, 20})});
+    EXPECT_TRUE(first.up);
+    EXPECT_EQ(second.screenPosition, Vector2(25, 20));
+    Step({InputEvent::TouchDown(1003, {70, 80})});
+    ASSERT_EQ(Fingers::Find(1), &first) << "index 1 is free again";
+    EXPECT_TRUE(first.down);
+    EXPECT_EQ(first.startScreenPosition, Vector2(70, 80));
+    EXPECT_FLOAT_EQ(first.age, 0);
+    EXPECT_GT(first.press, firstPress) << "a new press of the same finger";
+    EXPECT_NEAR(second.age, 2.0f / 60.0f, 1e-6f);
+}
+
+TEST_F(FingerTest, ManyTouchesAtOnceEachGetAFinger) {
+    for (int i = 0; i < 14; ++i)
+        Input::Inject(InputEvent::TouchDown(i, {float(i), 0}));
+    Step();
+    ASSERT_EQ(Fingers::All().size(), 14u);
+    EXPECT_EQ(Fingers::All().back()->index, 14);
+    EXPECT_EQ(Fingers::Find(14)->screenPosition, Vector2(13, 0));
+}
+
+TEST_F(FingerTest, DownAndUpEventsComeOncePerFingerAfterAllAreUpdated) {
+    std::vector<int> downs, ups;
+    std::size_t seenWhenFirstDown = 0;
+    Fingers::OnFingerDown().AddListener([&](Finger& finger) {
+        if (downs.empty()) seenWhenFirstDown = Fingers::All().size();
+        downs.push_back(finger.index);
+    });
+    Fingers::OnFingerUp().AddListener([&](Finger& finger) { ups.push_back(finger.index); });
+
+    Step({InputEvent::TouchDown(7, {1, 1}), InputEvent::PointerDown(0, {2, 2})});
+    EXPECT_EQ(downs, (std::vector<int>{0, 1}));
+    EXPECT_EQ(seenWhenFirstDown, 2u);
+    Step({InputEvent::TouchMove(7, {3, 3})});
+    EXPECT_EQ(downs.size(), 2u);
+    Step({InputEvent::TouchUp(7, {3, 3}), InputEvent::PointerUp(0, {2, 2}),
+          InputEvent::TouchDown(8, {4, 4}), InputEvent::TouchUp(8, {4, 4})});
+    EXPECT_EQ(ups, (std::vector<int>{0, 1, 2})) << "a tap inside one frame goes down and up";
+    EXPECT_EQ(downs, (std::vector<int>{0, 1, 2}));
+}
+
+TEST_F(FingerTest, TheUiIsAskedOnceAsEachFingerGoesDown) {
+    std::vector<Vector2> asked;
+    Fingers::SetOverUiTest([&](Vector2 point) {
+        asked.push_back(point);
+        return point.y > 900;  // a button bar along the top
+    });
+    Step({InputEvent::PointerDown(0, {270, 930}), InputEvent::TouchDown(3, {270, 100})});
+    EXPECT_EQ(asked, (std::vector<Vector2>{{270, 930}, {270, 100}}));
+    EXPECT_TRUE(Fingers::Find(0)->startedOverUi);
+    EXPECT_FALSE(Fingers::Find(1)->startedOverUi);
+
+    Step({InputEvent::PointerMove({270, 100}), InputEvent::TouchMove(3, {270, 950})});
+    EXPECT_EQ(asked.size(), 2u);
+    EXPECT_TRUE(Fingers::Find(0)->startedOverUi) << "where it went down counts";
+    EXPECT_FALSE(Fingers::Find(1)->startedOverUi);
+}
+
+}  // namespace
+}  // namespace engine
