@@ -9,7 +9,8 @@ class PhysicsWorld;
 class Rigidbody;
 namespace physics_detail {
 struct ColliderEntry;
-}
+struct Access;
+}  // namespace physics_detail
 
 /// The data that makes a collider's shape, before the object's scale.
 struct ColliderShape {
@@ -42,6 +43,7 @@ public:
 
 private:
     friend class PhysicsWorld;
+    friend struct physics_detail::Access;
     PhysicsWorld* world_ = nullptr;
     physics_detail::ColliderEntry* entry_ = nullptr;
 };

@@ -60,13 +60,14 @@ public:
     static std::vector<RaycastHit> RaycastAll(
         const Ray& ray, float maxDistance = Mathf::Infinity, int layerMask = AllLayers,
         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
-    static int RaycastNonAlloc(Vector3 origin, Vector3 direction, RaycastHit* results,
-                               int capacity, float maxDistance = Mathf::Infinity,
-                               int layerMask = AllLayers,
-                               QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
-    static int RaycastNonAlloc(const Ray& ray, RaycastHit* results, int capacity,
-                               float maxDistance = Mathf::Infinity, int layerMask = AllLayers,
-                               QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    static int RaycastNonAlloc(
+        Vector3 origin, Vector3 direction, RaycastHit* results, int capacity,
+        float maxDistance = Mathf::Infinity, int layerMask = AllLayers,
+        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    static int RaycastNonAlloc(
+        const Ray& ray, RaycastHit* results, int capacity, float maxDistance = Mathf::Infinity,
+        int layerMask = AllLayers,
+        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 
     /// Sweeps a sphere of `radius` centred on origin; hit.point is where it touches.
     static bool SphereCast(Vector3 origin, float radius, Vector3 direction, RaycastHit& hit,

@@ -53,6 +53,14 @@ public:
     std::size_t ColliderCount() const;
     std::size_t BodyCount() const;
 
+    /// What a query sweeps or overlaps (Physics builds these).
+    struct CastShape {
+        enum class Kind { Ray, Sphere, Box } kind = Kind::Ray;
+        float radius = 0;
+        Vector3 halfExtents;
+        Quaternion orientation;
+    };
+
 private:
     friend class Collider;
     friend class Rigidbody;
@@ -76,12 +84,6 @@ private:
     void WakeBody(Rigidbody& body);
 
     // Queries, for Physics. Results live in the world's buffers until the next query.
-    struct CastShape {
-        enum class Kind { Ray, Sphere, Box } kind = Kind::Ray;
-        float radius = 0;
-        Vector3 halfExtents;
-        Quaternion orientation;
-    };
     bool CastClosest(const CastShape& shape, Vector3 origin, Vector3 direction, float maxDistance,
                      int layerMask, QueryTriggerInteraction triggers, RaycastHit& hit);
     const std::vector<RaycastHit>& CastAll(const CastShape& shape, Vector3 origin,

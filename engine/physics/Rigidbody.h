@@ -10,7 +10,8 @@ namespace engine {
 class PhysicsWorld;
 namespace physics_detail {
 struct BodyEntry;
-}
+struct Access;
+}  // namespace physics_detail
 
 /// How AddForce and AddTorque read their vector: a force over the next step (scaled by mass
 /// or not), or an instant change (scaled by mass or not).
@@ -19,9 +20,9 @@ enum class ForceMode { Force, Acceleration, Impulse, VelocityChange };
 template <>
 struct EnumNames<ForceMode> {
     static constexpr EnumName<ForceMode> values[] = {{"Force", ForceMode::Force},
-                                                    {"Acceleration", ForceMode::Acceleration},
-                                                    {"Impulse", ForceMode::Impulse},
-                                                    {"VelocityChange", ForceMode::VelocityChange}};
+                                                     {"Acceleration", ForceMode::Acceleration},
+                                                     {"Impulse", ForceMode::Impulse},
+                                                     {"VelocityChange", ForceMode::VelocityChange}};
 };
 
 /// One simulated body: its object's colliders and those of descendants without a body of their
@@ -67,6 +68,7 @@ public:
 
 private:
     friend class PhysicsWorld;
+    friend struct physics_detail::Access;
     PhysicsWorld* world_ = nullptr;
     physics_detail::BodyEntry* entry_ = nullptr;
     // Held until the body is in a world, or while it is kinematic.

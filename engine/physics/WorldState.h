@@ -1,0 +1,224 @@
+#pragma once
+
+// The Bullet side of a PhysicsWorld, shared by the physics sources only: nothing outside
+// engine/physics includes this file, so Bullet's headers stay out of the engine's interface.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <BulletCollision/CollisionShapes/btEmptyShape.h>
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/math/Matrix4x4.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/CollisionListener.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/Object.h"
+
+namespace engine::physics_detail {
+
+/// Bit b of entry a: layers a and b collide.
+using LayerMatrix = std::array<std::uint32_t, 32>;
+
+enum ProxyFlag : int { kHasBody = 1, kDynamic = 2, kTrigger = 4, kDetect = 8 };
+
+struct BodyEntry;
+struct ColliderEntry;
+struct WorldState;
+
+/// The world's way into the components' bookkeeping.
+struct Access {
+    static ColliderEntry*& Entry(Collider& collider) { return collider.entry_; }
+    static ColliderEntry* Entry(const Collider& collider) { return collider.entry_; }
+    static PhysicsWorld*& World(Collider& collider) { return collider.world_; }
+    static BodyEntry*& Entry(Rigidbody& body) { return body.entry_; }
+    static BodyEntry* Entry(const Rigidbody& body) { return body.entry_; }
+    static PhysicsWorld*& World(Rigidbody& body) { return body.world_; }
+    static const PhysicsWorld* World(const Rigidbody& body) { return body.world_; }
+    static Vector3& PendingVelocity(Rigidbody& body) { return body.pendingVelocity_; }
+    static Vector3& PendingAngularVelocity(Rigidbody& body) { return body.pendingAngularVelocity_; }
+    static Vector3& PendingForce(Rigidbody& body) { return body.pendingForce_; }
+    static Vector3& PendingTorque(Rigidbody& body) { return body.pendingTorque_; }
+};
+
+/// What the pair filter and the queries read off a Bullet object, through its user pointer.
+struct ProxyInfo {
+    std::uint32_t layers = 0;  // of its colliders
+    int flags = 0;
+    const BodyEntry* body = nullptr;
+};
+
+struct ColliderEntry {
+    Collider* collider = nullptr;
+    const LayerMatrix* matrix = nullptr;
+    BodyEntry* body = nullptr;
+    std::unique_ptr<btCollisionShape> shape;
+    /// Static colliders and triggers have an object of their own; a body's solid colliders
+    /// are children of its compound shape.
+    std::unique_ptr<btCollisionObject> object;
+    ProxyInfo proxy;
+    ColliderShape desc;
+    Vector3 scale = Vector3::One();
+    Matrix4x4 world;
+    /// Pose relative to the body, for a collider on a descendant of the body's object.
+    Vector3 offsetPosition;
+    Quaternion offsetRotation;
+    int layer = 0;
+    bool trigger = false;
+    std::size_t index = 0;
+};
+
+struct BodyEntry {
+    Rigidbody* body = nullptr;
+    std::unique_ptr<btRigidBody> rigid;
+    std::unique_ptr<btCompoundShape> compound;
+    ProxyInfo proxy;
+    std::vector<ColliderEntry*> colliders;
+    std::vector<ColliderEntry*> triggers;
+    Matrix4x4 world;
+    Vector3 scale = Vector3::One();
+    Vector3 preStepVelocity;
+    int depth = 0;
+    float mass = 1;
+    float drag = 0;
+    float angularDrag = 0;
+    bool kinematic = false;
+    bool useGravity = true;
+    bool detect = true;
+    bool removing = false;
+    bool rebuild = false;
+    std::size_t index = 0;
+};
+
+/// A pair of colliders in contact, keyed by both handles (lower first).
+struct ContactRecord {
+    std::uint64_t lowKey = 0;
+    std::uint64_t highKey = 0;
+    ObjectHandle a, b;
+    bool trigger = false;
+    int count = 0;
+    std::array<ContactPoint, 4> points{};  // normals face a
+    Vector3 velocityA, velocityB;
+    bool enter = true;
+};
+
+/// The pair filter: layers by the matrix, and the kinds of object that may touch at all.
+struct PairFilter final : btOverlapFilterCallback {
+    const LayerMatrix* matrix = nullptr;
+    bool needBroadphaseCollision(btBroadphaseProxy* proxy0,
+                                 btBroadphaseProxy* proxy1) const override;
+};
+
+bool LayersMeet(const LayerMatrix& matrix, std::uint32_t a, std::uint32_t b);
+/// The collider a Bullet object stands for; `child` picks a compound's child.
+ColliderEntry* EntryOf(const btCollisionObject* object, int child);
+ColliderEntry* EntryOf(const btCollisionObjectWrapper* wrapper, int child);
+
+/// After a step: finds the pairs that began or stopped touching and tells their listeners.
+void ReportContacts(WorldState& state);
+
+inline btVector3 ToBt(Vector3 v) {
+    return {v.x, v.y, v.z};
+}
+inline btQuaternion ToBt(Quaternion q) {
+    return {q.x, q.y, q.z, q.w};
+}
+inline Vector3 FromBt(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+inline Quaternion FromBt(const btQuaternion& q) {
+    return {q.x(), q.y(), q.z(), q.w()};
+}
+
+/// What a query accepts: the layers of a mask, triggers or not.
+struct QueryFilter {
+    std::uint32_t mask = ~0u;
+    bool hitTriggers = true;
+    bool Accepts(const btCollisionObject* object) const;
+    bool Accepts(const ColliderEntry& entry) const;
+};
+
+struct RawHit {
+    ColliderEntry* entry = nullptr;
+    float fraction = 0;
+    btVector3 point;
+    btVector3 normal;
+};
+
+struct RayQuery final : btCollisionWorld::RayResultCallback {
+    QueryFilter filter;
+    bool all = false;
+    std::vector<RawHit>* hits = nullptr;
+    RawHit best;
+    void Reset();
+    bool needsCollision(btBroadphaseProxy* proxy) const override;
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorld) override;
+};
+
+struct SweepQuery final : btCollisionWorld::ConvexResultCallback {
+    QueryFilter filter;
+    bool all = false;
+    std::vector<RawHit>* hits = nullptr;
+    RawHit best;
+    void Reset();
+    bool needsCollision(btBroadphaseProxy* proxy) const override;
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result,
+                             bool normalInWorld) override;
+};
+
+struct OverlapQuery final : btCollisionWorld::ContactResultCallback {
+    QueryFilter filter;
+    const btCollisionObject* probe = nullptr;
+    float maxSeparation = 0;
+    bool firstOnly = false;
+    std::vector<ColliderEntry*>* found = nullptr;
+    bool needsCollision(btBroadphaseProxy* proxy) const override;
+    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* wrapper0,
+                             int part0, int index0, const btCollisionObjectWrapper* wrapper1,
+                             int part1, int index1) override;
+};
+
+struct WorldState {
+    WorldState();
+    ~WorldState();
+
+    std::unique_ptr<btDefaultCollisionConfiguration> configuration;
+    std::unique_ptr<btCollisionDispatcher> dispatcher;
+    std::unique_ptr<btDbvtBroadphase> broadphase;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
+    std::unique_ptr<btDiscreteDynamicsWorld> world;
+    btEmptyShape emptyShape;
+    PairFilter filter;
+    LayerMatrix matrix;
+    Vector3 gravity{0, -9.81f, 0};
+
+    std::vector<std::unique_ptr<ColliderEntry>> colliders;
+    std::vector<std::unique_ptr<BodyEntry>> bodies;
+    std::vector<BodyEntry*> writeOrder;
+    bool writeOrderDirty = false;
+    std::uint64_t syncedEpoch = ~std::uint64_t{0};
+    std::uint64_t syncPasses = 0;
+    /// Something a sync must take that no transform change shows.
+    bool dirty = true;
+    bool refilterAll = false;
+    std::vector<btCollisionObject*> refilter;
+
+    std::vector<ContactRecord> previous, current, events;
+    std::vector<ObjectHandle> listeners;
+
+    RayQuery rayQuery;
+    SweepQuery sweepQuery;
+    OverlapQuery overlapQuery;
+    btSphereShape probeSphere{1.0f};
+    btBoxShape probeBox{btVector3(1, 1, 1)};
+    btCollisionObject probe;
+    std::vector<RawHit> rawHits;
+    std::vector<ColliderEntry*> found;
+    std::vector<RaycastHit> hits;
+    std::vector<Collider*> overlaps;
+};
+
+}  // namespace engine::physics_detail
