@@ -1,6 +1,11 @@
 # One place for the flags every target of ours gets.
 add_library(rb_warnings INTERFACE)
 target_compile_options(rb_warnings INTERFACE -Wall -Wextra -Wpedantic)
+# g++ 12 at -O2 and above reports -Wrestrict on plain `"text" + std::string` (a known false
+# positive of that release, fixed in 13); it would fail every optimised build with -Werror.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(rb_warnings INTERFACE -Wno-restrict)
+endif()
 if(RB_WERROR)
     target_compile_options(rb_warnings INTERFACE -Werror)
 endif()
