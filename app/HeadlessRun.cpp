@@ -6,10 +6,13 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/data/AssetDatabase.h"
+#include "framework/core/CentralBus.h"
 
 namespace rankbrawl {
 
 int RunHeadless(long frames) {
+    // The game's event bus exists before the first scene loads.
+    Kelvo::Events::CentralBus::InitOnLoad();
     engine::Engine engine;
     engine::AssetDatabase assets(engine::Application::DataPath());
     engine::AssetDatabase::SetCurrent(&assets);

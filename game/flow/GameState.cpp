@@ -1,0 +1,5 @@
+#include "game/flow/GameState.h"
+
+#include "engine/data/TypeRegistry.h"
+
+RB_REGISTER_ASSET(Kelvo::Rankbrawl::GameStateValue, "GameStateValue");
