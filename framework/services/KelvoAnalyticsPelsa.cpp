@@ -1,0 +1,38 @@
+#include "framework/services/KelvoAnalyticsPelsa.h"
+
+#include "engine/core/Log.h"
+
+namespace Kelvo::Base {
+namespace {
+
+void Report(const std::string& text) {
+    engine::Log::Debug("KelvoAnalyticsPelsa " + text);
+}
+
+}  // namespace
+
+void KelvoAnalyticsPelsa::OnLevelStarted(std::int32_t level) {
+    Report("OnLevelStarted " + LevelToString(level));
+}
+
+void KelvoAnalyticsPelsa::OnLevelCompleted(std::int32_t level) {
+    Report("OnLevelCompleted " + LevelToString(level));
+}
+
+void KelvoAnalyticsPelsa::OnLevelCompleted(std::int32_t level, std::int32_t score) {
+    Report("OnLevelCompleted " + LevelToString(level) + " score=" + std::to_string(score));
+}
+
+void KelvoAnalyticsPelsa::OnLevelFailed(std::int32_t level) {
+    Report("OnLevelFailed " + LevelToString(level));
+}
+
+void KelvoAnalyticsPelsa::OnLevelFailed(std::int32_t level, std::int32_t score) {
+    Report("OnLevelFailed " + LevelToString(level) + " score=" + std::to_string(score));
+}
+
+void KelvoAnalyticsPelsa::TrackDesignEvent(const std::string& eventName, float eventValue) {
+    Report("TrackDesignEvent " + eventName + " value=" + std::to_string(eventValue));
+}
+
+}  // namespace Kelvo::Base

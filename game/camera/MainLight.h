@@ -1,0 +1,26 @@
+#pragma once
+
+#include "engine/math/Vector3.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Component.h"
+
+namespace Kelvo::Rankbrawl {
+
+/// Turns the light with the camera's horizontal heading, so the light falls on the scene from
+/// the same side of the picture whichever way the camera looks.
+class MainLight : public engine::Component {
+public:
+    // After the other late updates, so the camera has its final pose of the frame.
+    static constexpr int TickOrder = 100;
+
+    /// Euler degrees: the light's rotation in the frame of the camera's heading.
+    engine::Vector3 rotationOffset{0, 0, 0};
+    /// The scene's main camera, taken when the light is created.
+    engine::Ref<engine::Camera> mainCamera;
+
+    void Fields(engine::FieldVisitor& v) override;
+    void OnCreate() override;
+    void LateTick() override;
+};
+
+}  // namespace Kelvo::Rankbrawl
