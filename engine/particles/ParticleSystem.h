@@ -1,0 +1,127 @@
+#pragma once
+
+#include <span>
+#include <vector>
+
+#include "engine/math/Color.h"
+#include "engine/math/Matrix4x4.h"
+#include "engine/particles/Particle.h"
+#include "engine/particles/ParticleCollision.h"
+#include "engine/particles/ParticleModules.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+/// An emitter and its live particles. It steps in Tick, on scaled time, after the game's own
+/// Ticks and the path followers (TickOrder 2000), so it starts particles where the object
+/// ends up in the frame: first the live particles age, fall, move and collide, then the new
+/// ones of the frame start, at age 0.
+///
+/// A cycle lasts `duration` seconds after `startDelay`; a looping system starts the next cycle
+/// (and its bursts) at once, a non-looping one stops emitting at the end and stops playing
+/// when its last particle dies. Particles are kept in a block of `maxParticles` made when the
+/// system is created, so stepping allocates nothing; the collision buffers grow to the most
+/// hits a frame has seen and are then reused.
+///
+/// Deactivating the object stops the system and clears it; activating it plays it again when
+/// playOnAwake.
+class ParticleSystem : public Component {
+public:
+    static constexpr int TickOrder = 2000;
+
+    enum class StopBehavior { StopEmitting, StopEmittingAndClear };
+
+    /// Seconds in a cycle.
+    float duration = 5;
+    bool looping = true;
+    bool playOnAwake = true;
+    /// Seconds between Play and the first emission.
+    float startDelay = 0;
+    float startLifetime = 5;
+    float startSpeed = 5;
+    float startSize = 1;
+    Color startColor = Color::White();
+    /// Degrees.
+    float startRotation = 0;
+    /// Gravity is (0, -9.81, 0) times this.
+    float gravityModifier = 0;
+    ParticleSimulationSpace simulationSpace = ParticleSimulationSpace::Local;
+    int maxParticles = 1000;
+    EmissionModule emission;
+    ShapeModule shape;
+    CollisionModule collision;
+
+    void Fields(FieldVisitor& v) override;
+    void OnCreate() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void Tick() override;
+
+    /// Starts a stopped system from the start of its cycle (after startDelay); a playing one
+    /// goes on. withChildren: also every ParticleSystem below this object.
+    void Play(bool withChildren = true);
+    /// Stops emitting; StopEmitting lets the live particles finish, StopEmittingAndClear
+    /// removes them.
+    void Stop(bool withChildren = true, StopBehavior behavior = StopBehavior::StopEmitting);
+    /// Removes the live particles.
+    void Clear(bool withChildren = true);
+    /// Starts `count` particles now, playing or not, as far as maxParticles leaves room.
+    void Emit(int count);
+    /// Runs the system `seconds` ahead now, in steps of at most 1/30 s; the collision events
+    /// then hold every hit of the call, and the listeners hear of them as after a frame.
+    void Simulate(float seconds);
+
+    bool IsPlaying() const { return playing_; }
+    bool IsEmitting() const { return emitting_; }
+    /// Playing or with live particles.
+    bool IsAlive(bool withChildren = true) const;
+    int ParticleCount() const { return static_cast<int>(particles_.size()); }
+    /// Seconds into the current cycle; 0 during the start delay.
+    float Time() const { return static_cast<float>(time_); }
+
+    /// The live particles, for drawing: contiguous, in no particular order, valid until the
+    /// system next changes.
+    std::span<const Particle> Particles() const { return particles_; }
+    /// From simulation space to world space (identity for World).
+    Matrix4x4 SimulationToWorld() const;
+
+    /// Fills `out` with this frame's hits of this emitter on `other`'s colliders (or on the
+    /// colliders of the body on `other`) and returns how many.
+    int GetCollisionEvents(const SceneObject& other,
+                           std::vector<ParticleCollisionEvent>& out) const;
+    /// The same count without copying the events.
+    int CollisionEventCount(const SceneObject& other) const;
+
+private:
+    struct Hit {
+        ParticleCollisionEvent event;
+        ObjectHandle object;  // the collider's
+        ObjectHandle body;    // the rigidbody's object, or none
+    };
+
+    template <class F>
+    void ForEachInTree(F&& f) const;
+    void Step(float dt);
+    void Advance(float dt, const Matrix4x4& toWorld, const Matrix4x4& fromWorld);
+    void RunCycle(double from, double to);
+    void FireBursts(double from, double to);
+    void Collide(Particle& particle, Vector3 from, const Matrix4x4& toWorld,
+                 const Matrix4x4& fromWorld, bool& dead);
+    void AddReceiver(ObjectHandle object);
+    void TellListeners();
+    void PlayOne();
+    void StopOne(StopBehavior behavior);
+    int Capacity() const;
+    double CycleLength() const;
+
+    std::vector<Particle> particles_;
+    std::vector<Hit> hits_;
+    std::vector<ObjectHandle> receivers_;  // each object hit this frame, once
+    double time_ = 0;
+    double delayed_ = 0;  // seconds of the start delay gone by since Play
+    double rateCarry_ = 0;
+    bool playing_ = false;
+    bool emitting_ = false;
+};
+
+}  // namespace engine
