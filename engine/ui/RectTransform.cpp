@@ -1,0 +1,82 @@
+#include "engine/ui/RectTransform.h"
+
+#include "engine/data/FieldVisitor.h"
+#include "engine/data/TypeRegistry.h"
+#include "engine/ui/Canvas.h"
+
+namespace engine::ui {
+
+RB_REGISTER_COMPONENT(RectTransform, "RectTransform");
+
+void RectTransform::Fields(FieldVisitor& v) {
+    Component::Fields(v);
+    v.Field("anchorMin", anchorMin);
+    v.Field("anchorMax", anchorMax);
+    v.Field("pivot", pivot);
+    v.Field("anchoredPosition", anchoredPosition);
+    v.Field("sizeDelta", sizeDelta);
+}
+
+Canvas* RectTransform::GetCanvas() const {
+    return Owner().GetInParent<Canvas>(true);
+}
+
+Rect RectTransform::RectIn(const Rect& parentRect) const {
+    const Vector2 origin = parentRect.Position();
+    const Vector2 parentSize = parentRect.Size();
+    const Vector2 low = origin + anchorMin * parentSize;
+    const Vector2 high = origin + anchorMax * parentSize;
+    const Vector2 size = high - low + sizeDelta;
+    const Vector2 pivotPoint = low + (high - low) * pivot + anchoredPosition;
+    return {pivotPoint - pivot * size, size};
+}
+
+Rect RectTransform::ParentRect() const {
+    if (const SceneObject* parent = Owner().Parent()) {
+        if (const RectTransform* above = parent->Get<RectTransform>()) return above->CanvasRect();
+    }
+    const Canvas* canvas = GetCanvas();
+    return canvas ? canvas->CanvasRect() : Rect();
+}
+
+Rect RectTransform::CanvasRect() const {
+    // The canvas's own object is the root of the layout: its rect is the whole canvas.
+    if (const Canvas* canvas = Owner().Get<Canvas>()) return canvas->CanvasRect();
+    return RectIn(ParentRect());
+}
+
+Rect RectTransform::ScreenRect() const {
+    const Rect rect = CanvasRect();
+    const Canvas* canvas = GetCanvas();
+    const float scale = canvas ? canvas->ScaleFactor() : 1.0f;
+    return {rect.Position() * scale, rect.Size() * scale};
+}
+
+void RectTransform::GetWorldCorners(std::array<Vector3, 4>& corners) const {
+    const Rect rect = ScreenRect();
+    const Vector2 screen[4] = {{rect.XMin(), rect.YMin()},
+                               {rect.XMin(), rect.YMax()},
+                               {rect.XMax(), rect.YMax()},
+                               {rect.XMax(), rect.YMin()}};
+    const Canvas* canvas = GetCanvas();
+    for (int i = 0; i < 4; ++i) {
+        corners[i] =
+            canvas ? canvas->ScreenToWorld(screen[i]) : Vector3(screen[i].x, screen[i].y, 0);
+    }
+}
+
+void RectTransform::SetAnchored(Vector2 anchor, Vector2 size, Vector2 position) {
+    anchorMin = anchorMax = anchor;
+    sizeDelta = size;
+    anchoredPosition = position;
+}
+
+void RectTransform::SetStretched(Vector2 insetMin, Vector2 insetMax) {
+    anchorMin = {0, 0};
+    anchorMax = {1, 1};
+    pivot = {0.5f, 0.5f};
+    sizeDelta = Vector2(0, 0) - insetMin - insetMax;
+    anchoredPosition = (insetMin - insetMax) * 0.5f;
+}
+
+}  // namespace engine::ui

@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "tests/engine/ui/UiFixture.h"
+
+namespace engine::ui {
+namespace {
+
+// Corner badges pinned by anchor and pivot, a panel that stretches with a 20-pixel margin,
+// and a bar inside the panel stretched across its top.
+const char* kLayout = R"({
+  "name": "Layout", "components": [{"class": "Canvas", "referenceResolution": [1080, 1920]}],
+  "children": [
+    {"name": "TopLeft", "components": [{"class": "RectTransform",
+      "anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1], "sizeDelta": [100, 80]}]},
+    {"name": "BottomRight", "components": [{"class": "RectTransform",
+      "anchorMin": [1, 0], "anchorMax": [1, 0], "pivot": [1, 0], "sizeDelta": [100, 80],
+      "anchoredPosition": [-10, 10]}]},
+    {"name": "Panel", "components": [{"class": "RectTransform",
+      "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-40, -40]}],
+     "children": [
+      {"name": "Bar", "components": [{"class": "RectTransform",
+        "anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1], "sizeDelta": [0, 50]}]}]}
+  ]
+})";
+
+void ExpectRect(const Rect& actual, float xMin, float yMin, float xMax, float yMax) {
+    EXPECT_NEAR(actual.XMin(), xMin, 1e-3f);
+    EXPECT_NEAR(actual.YMin(), yMin, 1e-3f);
+    EXPECT_NEAR(actual.XMax(), xMax, 1e-3f);
+    EXPECT_NEAR(actual.YMax(), yMax, 1e-3f);
+}
+
+struct ScaleCase {
+    int width, height;
+    float match;
+    float scale;
+};
+
+class CanvasScaleTest : public UiTest, public ::testing::WithParamInterface<ScaleCase> {};
+
+TEST_P(CanvasScaleTest, BlendsTheRatiosInLogSpace) {
+    const ScaleCase c = GetParam();
+    Screen::SetSize(c.width, c.height);
+    Canvas& canvas = SceneObject::Create("Canvas").Add<Canvas>();
+    canvas.matchWidthOrHeight = c.match;
+    EXPECT_NEAR(canvas.ScaleFactor(), c.scale, 1e-5f);
+    EXPECT_NEAR(canvas.CanvasRect().width, c.width / c.scale, 1e-2f);
+}
+
+// A square screen against the portrait reference: the width ratio is 1, the height ratio
+// 0.5625; halfway their geometric mean 0.75 (a linear blend would give 0.78125).
+INSTANTIATE_TEST_SUITE_P(Screens, CanvasScaleTest,
+                         ::testing::Values(ScaleCase{540, 960, 0, 0.5f},
+                                           ScaleCase{540, 960, 1, 0.5f},
+                                           ScaleCase{1080, 1080, 0, 1},
+                                           ScaleCase{1080, 1080, 1, 0.5625f},
+                                           ScaleCase{1080, 1080, 0.5f, 0.75f}));
+
+TEST_F(UiTest, AnchorsKeepTheLayoutAcrossScreenSizes) {
+    SceneObject& layout = SpawnTemplate("Layout", kLayout);
+    for (auto [width, height] : {std::pair{540, 960}, std::pair{1080, 2400}}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        Screen::SetSize(width, height);
+        const float w = static_cast<float>(width), h = static_cast<float>(height);
+        const float s = w / 1080;
+        ExpectRect(Part(layout, "TopLeft").Get<RectTransform>()->ScreenRect(), 0, h - 80 * s,
+                   100 * s, h);
+        ExpectRect(Part(layout, "BottomRight").Get<RectTransform>()->ScreenRect(), w - 110 * s,
+                   10 * s, w - 10 * s, 90 * s);
+        ExpectRect(Part(layout, "Panel").Get<RectTransform>()->ScreenRect(), 20 * s, 20 * s,
+                   w - 20 * s, h - 20 * s);
+        ExpectRect(Part(layout, "Panel/Bar").Get<RectTransform>()->ScreenRect(), 20 * s, h - 70 * s,
+                   w - 20 * s, h - 20 * s);
+    }
+}
+
+TEST_F(UiTest, WorldCornersLieOnTheCameraPlane) {
+    SceneObject& camera = SceneObject::Create("Camera");
+    camera.Add<Camera>().fieldOfView = 90;
+    SceneObject& root = SpawnTemplate("Layout", kLayout);
+    Canvas& canvas = *root.Get<Canvas>();
+    canvas.renderCamera = camera.Get<Camera>();
+    canvas.planeDistance = 10;
+
+    // With a 90-degree view the plane at 10 units spans y in -10..10 and x in -10a..10a.
+    std::array<Vector3, 4> corners;
+    RectTransform& panel = *Part(root, "Panel").Get<RectTransform>();
+    panel.sizeDelta = {0, 0};
+    panel.GetWorldCorners(corners);
+    const float aspect = 540.0f / 960.0f;
+    const std::array<Vector3, 4> expected = {
+        Vector3(-10 * aspect, -10, 10), Vector3(-10 * aspect, 10, 10), Vector3(10 * aspect, 10, 10),
+        Vector3(10 * aspect, -10, 10)};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_NEAR((corners[i] - expected[i]).Magnitude(), 0, 1e-3f) << "corner " << i;
+    }
+
+    canvas.renderCamera = nullptr;
+    Part(root, "TopLeft").Get<RectTransform>()->GetWorldCorners(corners);
+    EXPECT_EQ(corners[1], Vector3(0, 960, 0)) << "an overlay's corners are screen pixels";
+    EXPECT_EQ(corners[3], Vector3(50, 920, 0));
+}
+
+TEST_F(UiTest, PivotAndAnchoredPositionPlaceAFixedSizeElement) {
+    SceneObject& canvasObject = SceneObject::Create("Canvas");
+    canvasObject.Add<Canvas>();
+    RectTransform& badge = SceneObject::Create("Badge", &canvasObject).Add<RectTransform>();
+    badge.SetAnchored({0.25f, 0.5f}, {200, 100}, {30, -40});
+    badge.pivot = {1, 0};
+    // The canvas is 1080x1920: the anchor at (270, 960), moved by (30, -40), is the
+    // bottom-right corner.
+    ExpectRect(badge.CanvasRect(), 100, 920, 300, 1020);
+}
+
+}  // namespace
+}  // namespace engine::ui
