@@ -11,20 +11,35 @@ bool ParseCount(const std::string& text, long& out) {
     return ec == std::errc() && ptr == end && out >= 0;
 }
 
+// Window sides: whole pixels, as large as a render target may be.
+bool ParseSide(const std::string& text, int& out) {
+    long value = 0;
+    if (!ParseCount(text, value) || value < 1 || value > 8192) return false;
+    out = static_cast<int>(value);
+    return true;
+}
+
 }  // namespace
 
 std::string UsageText() {
-    return std::string("usage: rankbrawl [options]\n"
-                       "       rankbrawl check-assets [DIR]\n"
-                       "\n"
-                       "  --help          show this text and exit\n"
-                       "  --version       show the version and exit\n"
-                       "  --headless      run without a window\n"
-                       "  --frames N      step N frames, then exit\n"
-                       "  --data-dir DIR  keep save files in DIR\n"
-                       "\n"
-                       "  check-assets [DIR]  load every asset, template and scene under DIR\n"
-                       "                      (default: ") +
+    return std::string(
+               "usage: rankbrawl [options]\n"
+               "       rankbrawl check-assets [DIR]\n"
+               "\n"
+               "  --help          show this text and exit\n"
+               "  --version       show the version and exit\n"
+               "  --headless      run without a window\n"
+               "  --frames N      step N frames, then exit\n"
+               "  --data-dir DIR  keep save files in DIR\n"
+               "  --scene NAME    open assets/scenes/NAME.json first (default: Main)\n"
+               "  --width N       window width (default: 540)\n"
+               "  --height N      window height (default: 960)\n"
+               "  --fullscreen    fill the display\n"
+               "  --screenshot FILE  render --frames N frames (default 1) offscreen,\n"
+               "                  write the last one to FILE as a PNG, and exit\n"
+               "\n"
+               "  check-assets [DIR]  load every asset, template and scene under DIR\n"
+               "                      (default: ") +
            kDefaultAssetsDir +
            "), print each problem;\n"
            "                      exit 1 when there is one, 0 when there is none\n";
@@ -52,8 +67,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (i + 1 >= args.size()) {
                 result.error = "--frames needs a number of frames";
             } else if (!ParseCount(args[++i], count)) {
-                result.error = "--frames needs a whole number of frames, 0 or more, not '" +
-                               args[i] + "'";
+                result.error =
+                    "--frames needs a whole number of frames, 0 or more, not '" + args[i] + "'";
             } else {
                 options.frames = count;
             }
@@ -62,6 +77,28 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 result.error = "--data-dir needs a folder";
             } else {
                 options.dataDir = args[++i];
+            }
+        } else if (arg == "--scene") {
+            if (i + 1 >= args.size() || args[i + 1].empty() || args[i + 1].starts_with("-")) {
+                result.error = "--scene needs a scene name";
+            } else {
+                options.scene = args[++i];
+            }
+        } else if (arg == "--width" || arg == "--height") {
+            int& side = arg == "--width" ? options.width : options.height;
+            if (i + 1 >= args.size()) {
+                result.error = arg + " needs a number of pixels";
+            } else if (!ParseSide(args[++i], side)) {
+                result.error =
+                    arg + " needs a whole number of pixels, 1 to 8192, not '" + args[i] + "'";
+            }
+        } else if (arg == "--fullscreen") {
+            options.fullscreen = true;
+        } else if (arg == "--screenshot") {
+            if (i + 1 >= args.size() || args[i + 1].empty()) {
+                result.error = "--screenshot needs a file to write";
+            } else {
+                options.screenshot = args[++i];
             }
         } else if (options.command == Command::CheckAssets && !arg.starts_with("-")) {
             if (folderGiven) {
@@ -77,6 +114,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     }
     if (options.command == Command::CheckAssets && (options.headless || options.frames)) {
         result.error = "--headless and --frames do not go with check-assets";
+    } else if (options.screenshot && options.headless) {
+        result.error = "--screenshot draws a picture; it does not go with --headless";
+    } else if (options.screenshot && options.frames == 0) {
+        result.error = "--screenshot needs at least one frame";
     }
     return result;
 }

@@ -25,6 +25,14 @@ struct Options {
     std::optional<long> frames;
     /// Where save files go; absent: the platform's folder for the game's own data.
     std::optional<std::string> dataDir;
+    /// Render offscreen and write the last frame here as a PNG.
+    std::optional<std::string> screenshot;
+    /// The scene opened first: assets/scenes/NAME.json.
+    std::string scene = "Main";
+    /// The window's size, in screen units (the screenshot's, in pixels).
+    int width = 540;
+    int height = 960;
+    bool fullscreen = false;
 };
 
 struct ParseResult {

@@ -2,21 +2,24 @@
 
 #include <cstdio>
 
+#include "app/StartScene.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/data/AssetDatabase.h"
+#include "engine/render/RenderSystem.h"
 #include "framework/core/CentralBus.h"
 
 namespace rankbrawl {
 
-int RunHeadless(long frames) {
+int RunHeadless(long frames, const std::string& scene) {
     // The game's event bus exists before the first scene loads.
     Kelvo::Events::CentralBus::InitOnLoad();
     engine::Engine engine;
+    engine.Service<engine::RenderSystem>();
     engine::AssetDatabase assets(engine::Application::DataPath());
     engine::AssetDatabase::SetCurrent(&assets);
-    engine.Scenes().ReplaceActiveScene("Main");
+    if (!LoadStartScene(assets, scene)) return 1;
     long stepped = 0;
     while (stepped < frames && !engine::Application::QuitRequested()) {
         engine.Step();

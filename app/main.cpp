@@ -6,14 +6,15 @@
 #include "app/AssetCheck.h"
 #include "app/CommandLine.h"
 #include "app/HeadlessRun.h"
+#include "app/WindowRun.h"
 #include "engine/core/Application.h"
 #include "engine/data/KeyValueStore.h"
 #include "game/flow/GameInfo.h"
 
 namespace {
 
-// Until the window lands the game runs headless: ten seconds of game time.
-constexpr long kDefaultFrames = 600;
+// A headless run with no frame count steps ten seconds of game time.
+constexpr long kDefaultHeadlessFrames = 600;
 
 }  // namespace
 
@@ -42,8 +43,6 @@ int main(int argc, char** argv) {
     if (options.command == rankbrawl::Command::CheckAssets) {
         return rankbrawl::CheckAssets(options.assetsDir, std::cout, std::cerr);
     }
-    if (!options.headless) {
-        std::printf("rankbrawl: no window in this build yet; running headless\n");
-    }
-    return rankbrawl::RunHeadless(options.frames.value_or(kDefaultFrames));
+    if (!options.headless) return rankbrawl::RunWindowed(options);
+    return rankbrawl::RunHeadless(options.frames.value_or(kDefaultHeadlessFrames), options.scene);
 }

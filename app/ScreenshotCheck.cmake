@@ -1,0 +1,21 @@
+# Runs the game with --screenshot and checks that the file is a PNG of WIDTH x HEIGHT.
+#   cmake -DEXE=... -DOUT=file.png -DWIDTH=w -DHEIGHT=h -P ScreenshotCheck.cmake
+file(REMOVE ${OUT})
+execute_process(COMMAND ${EXE} --screenshot ${OUT} --frames 5 --width ${WIDTH} --height ${HEIGHT}
+                RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT code EQUAL 0)
+    message(FATAL_ERROR "exit ${code}\n${out}\n${err}")
+endif()
+if(NOT EXISTS ${OUT})
+    message(FATAL_ERROR "no ${OUT} written\n${out}\n${err}")
+endif()
+file(READ ${OUT} header LIMIT 24 HEX)
+string(SUBSTRING "${header}" 2 6 signature)
+string(SUBSTRING "${header}" 32 8 w)
+string(SUBSTRING "${header}" 40 8 h)
+math(EXPR w "0x${w}")
+math(EXPR h "0x${h}")
+if(NOT signature STREQUAL "504e47" OR NOT w EQUAL ${WIDTH} OR NOT h EQUAL ${HEIGHT})
+    message(FATAL_ERROR "${OUT} is not a ${WIDTH}x${HEIGHT} PNG (signature ${signature}, ${w}x${h})")
+endif()
+message("screenshot ${w}x${h} ok")

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <string>
+
+struct SDL_Window;
+
+namespace engine {
+
+struct WindowOptions {
+    std::string title = "Rankbrawl";
+    /// In screen units; the drawable may have more pixels on a high-DPI display.
+    int width = 540;
+    int height = 960;
+    bool fullscreen = false;
+    bool resizable = true;
+    bool vsync = true;
+    /// Never shown: for offscreen rendering (tests, screenshots).
+    bool hidden = false;
+};
+
+/// The game's window with its GL context: OpenGL 3.3 core when the system gives it, else
+/// OpenGL ES 3.0. Opening it sets Screen's size from the drawable.
+class Window {
+public:
+    Window() = default;
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    /// False, with the reason in `error`, when no window or context can be made.
+    bool Open(const WindowOptions& options, std::string* error = nullptr);
+    void Close();
+    bool IsOpen() const { return window_ != nullptr; }
+
+    void SwapBuffers();
+    /// Whether swapping waits for the display (asked for and granted).
+    bool VsyncOn() const { return vsync_; }
+    bool IsEs() const { return es_; }
+    /// The GL version and renderer strings, e.g. "4.5 (Core Profile) Mesa 22.3.6 / llvmpipe".
+    const std::string& GlDescription() const { return description_; }
+
+    int Width() const;
+    int Height() const;
+    int DrawableWidth() const;
+    int DrawableHeight() const;
+    SDL_Window* Native() const { return window_; }
+
+private:
+    bool TryContext(const WindowOptions& options, bool es, std::string& error);
+
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+    bool vsync_ = false;
+    bool es_ = false;
+    bool ownsVideo_ = false;
+    std::string description_;
+};
+
+}  // namespace engine

@@ -1,0 +1,378 @@
+#include "engine/render/GlBackend.h"
+
+#define GL_GLEXT_PROTOTYPES
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/render/Image.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/RenderTarget.h"
+
+namespace engine {
+namespace {
+
+constexpr const char* kVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aUv;
+layout(location = 4) in mat4 iModel;
+layout(location = 8) in vec4 iColor;
+uniform mat4 uViewProjection;
+out vec3 vNormal;
+out vec4 vColor;
+void main() {
+    vec4 world = iModel * vec4(aPosition, 1.0);
+    vNormal = transpose(inverse(mat3(iModel))) * aNormal;
+    vColor = aColor * iColor;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+constexpr const char* kFragment = R"(
+in vec3 vNormal;
+in vec4 vColor;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform int uLit;
+out vec4 fragColor;
+void main() {
+    vec3 color = vColor.rgb;
+    if (uLit == 1) {
+        float facing = max(dot(normalize(vNormal), -uLightDirection), 0.0);
+        color *= uAmbient + uLightColor * facing;
+    }
+    fragColor = vec4(color, vColor.a);
+}
+)";
+
+// A triangle covering the screen, made from the vertex index: no buffers.
+constexpr const char* kSkyVertex = R"(
+out float vHeight;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vHeight = p.y * 0.5 + 0.5;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+constexpr const char* kSkyFragment = R"(
+in float vHeight;
+uniform vec4 uSkyTop;
+uniform vec4 uSkyBottom;
+out vec4 fragColor;
+void main() {
+    fragColor = mix(uSkyBottom, uSkyTop, clamp(vHeight, 0.0, 1.0));
+}
+)";
+
+constexpr const char* kLineVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec4 vColor;
+void main() {
+    vColor = aColor;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+constexpr const char* kLineFragment = R"(
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    fragColor = vColor;
+}
+)";
+
+constexpr int kVertexFloats = 12;
+
+class GlTarget : public TargetResources {
+public:
+    GlTarget(int width, int height) {
+        glGenFramebuffers(1, &framebuffer);
+        glGenRenderbuffers(1, &color);
+        glGenRenderbuffers(1, &depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, color);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+        glBindRenderbuffer(GL_RENDERBUFFER, depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+        const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (status != GL_FRAMEBUFFER_COMPLETE) {
+            throw std::runtime_error("the render target's framebuffer is incomplete (status " +
+                                     std::to_string(status) + ")");
+        }
+    }
+    ~GlTarget() override {
+        glDeleteFramebuffers(1, &framebuffer);
+        glDeleteRenderbuffers(1, &color);
+        glDeleteRenderbuffers(1, &depth);
+    }
+    GLuint framebuffer = 0, color = 0, depth = 0;
+};
+
+GlTarget& Resources(RenderTarget& target) {
+    if (!target.Resources()) {
+        target.SetResources(std::make_unique<GlTarget>(target.Width(), target.Height()));
+    }
+    return static_cast<GlTarget&>(*target.Resources());
+}
+
+GLuint Compile(GLenum kind, const std::string& source) {
+    const GLuint shader = glCreateShader(kind);
+    const char* text = source.c_str();
+    glShaderSource(shader, 1, &text, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        glDeleteShader(shader);
+        throw std::runtime_error(std::string("a shader does not compile: ") + log);
+    }
+    return shader;
+}
+
+GLuint Link(bool es, const char* vertex, const char* fragment) {
+    const std::string header =
+        es ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+           : "#version 330 core\n";
+    const GLuint vs = Compile(GL_VERTEX_SHADER, header + vertex);
+    const GLuint fs = Compile(GL_FRAGMENT_SHADER, header + fragment);
+    const GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetProgramInfoLog(program, sizeof log, nullptr, log);
+        glDeleteProgram(program);
+        throw std::runtime_error(std::string("a shader program does not link: ") + log);
+    }
+    return program;
+}
+
+const void* Offset(std::size_t floats) {
+    return reinterpret_cast<const void*>(floats * sizeof(float));
+}
+
+}  // namespace
+
+GlBackend::GlBackend(bool es) : es_(es) {
+    program_ = Link(es, kVertex, kFragment);
+    skyProgram_ = Link(es, kSkyVertex, kSkyFragment);
+    uViewProjection_ = glGetUniformLocation(program_, "uViewProjection");
+    uLightDirection_ = glGetUniformLocation(program_, "uLightDirection");
+    uLightColor_ = glGetUniformLocation(program_, "uLightColor");
+    uAmbient_ = glGetUniformLocation(program_, "uAmbient");
+    uLit_ = glGetUniformLocation(program_, "uLit");
+    uSkyTop_ = glGetUniformLocation(skyProgram_, "uSkyTop");
+    uSkyBottom_ = glGetUniformLocation(skyProgram_, "uSkyBottom");
+    glGenVertexArrays(1, &skyVao_);
+    glGenBuffers(1, &instanceBuffer_);
+    lineProgram_ = Link(es, kLineVertex, kLineFragment);
+    uLineViewProjection_ = glGetUniformLocation(lineProgram_, "uViewProjection");
+    glGenVertexArrays(1, &lineVao_);
+    glGenBuffers(1, &lineBuffer_);
+    glBindVertexArray(lineVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, lineBuffer_);
+    const GLsizei stride = kLineVertexFloats * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, Offset(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, Offset(3));
+    glBindVertexArray(0);
+}
+
+GlBackend::~GlBackend() {
+    for (auto& [id, mesh] : meshes_) {
+        glDeleteVertexArrays(1, &mesh.vao);
+        glDeleteBuffers(1, &mesh.vertices);
+        glDeleteBuffers(1, &mesh.indices);
+    }
+    glDeleteBuffers(1, &instanceBuffer_);
+    glDeleteVertexArrays(1, &skyVao_);
+    glDeleteBuffers(1, &lineBuffer_);
+    glDeleteVertexArrays(1, &lineVao_);
+    glDeleteProgram(lineProgram_);
+    glDeleteProgram(program_);
+    glDeleteProgram(skyProgram_);
+}
+
+void GlBackend::BeginFrame(RenderTarget* target, int width, int height) {
+    ++frame_;
+    width_ = width;
+    height_ = height;
+    glBindFramebuffer(GL_FRAMEBUFFER, target ? Resources(*target).framebuffer : 0);
+    glViewport(0, 0, width, height);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    // Primitives are closed or single-sided and seen from either side: no culling.
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    blending_ = false;
+}
+
+void GlBackend::BeginCamera(const CameraPass& pass) {
+    // The last camera's sprites may have left blending on and depth writes off; depth writes
+    // must be on for the clear below.
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    blending_ = false;
+    if (pass.clearColor) {
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_DEPTH_TEST);
+        glUseProgram(skyProgram_);
+        glUniform4f(uSkyTop_, pass.skyTop.r, pass.skyTop.g, pass.skyTop.b, pass.skyTop.a);
+        glUniform4f(uSkyBottom_, pass.skyBottom.r, pass.skyBottom.g, pass.skyBottom.b,
+                    pass.skyBottom.a);
+        glBindVertexArray(skyVao_);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glEnable(GL_DEPTH_TEST);
+        glDepthMask(GL_TRUE);
+    } else {
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
+    viewProjection_ = pass.viewProjection;
+    glUseProgram(program_);
+    glUniformMatrix4fv(uViewProjection_, 1, GL_FALSE, pass.viewProjection.m);
+    glUniform3f(uLightDirection_, pass.lightDirection.x, pass.lightDirection.y,
+                pass.lightDirection.z);
+    glUniform3f(uLightColor_, pass.lightColor.r, pass.lightColor.g, pass.lightColor.b);
+    glUniform3f(uAmbient_, pass.ambientColor.r, pass.ambientColor.g, pass.ambientColor.b);
+}
+
+void GlBackend::Draw(const DrawBatch& batch) {
+    if (!batch.mesh || batch.instanceCount <= 0) return;
+    GpuMesh& gpu = Upload(*batch.mesh);
+    gpu.lastUsed = frame_;
+    const bool blend = batch.shader == ShaderKind::Sprite;
+    if (blend != blending_) {
+        if (blend) {
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        } else {
+            glDisable(GL_BLEND);
+        }
+        glDepthMask(blend ? GL_FALSE : GL_TRUE);
+        blending_ = blend;
+    }
+    glUniform1i(uLit_, batch.shader == ShaderKind::Lit ? 1 : 0);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    // A fresh store each batch lets the driver keep drawing from the last one meanwhile.
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(sizeof(float) * kInstanceFloats * batch.instanceCount),
+                 batch.instances, GL_STREAM_DRAW);
+    glBindVertexArray(gpu.vao);
+    glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr,
+                            batch.instanceCount);
+}
+
+void GlBackend::DrawLines(const float* vertices, int vertexCount, bool depthTest) {
+    if (vertexCount < 2) return;
+    glUseProgram(lineProgram_);
+    glUniformMatrix4fv(uLineViewProjection_, 1, GL_FALSE, viewProjection_.m);
+    if (!depthTest) glDisable(GL_DEPTH_TEST);
+    glBindVertexArray(lineVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, lineBuffer_);
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(sizeof(float) * kLineVertexFloats * vertexCount), vertices,
+                 GL_STREAM_DRAW);
+    glDrawArrays(GL_LINES, 0, vertexCount);
+    if (!depthTest) glEnable(GL_DEPTH_TEST);
+    glUseProgram(program_);
+}
+
+void GlBackend::EndFrame() {
+    glBindVertexArray(0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (frame_ % 60 == 0) DropIdleMeshes();
+}
+
+void GlBackend::Finish() {
+    glFinish();
+}
+
+void GlBackend::ReadPixels(RenderTarget& target, Image& out) {
+    out.Resize(target.Width(), target.Height());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, Resources(target).framebuffer);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, target.Width(), target.Height(), GL_RGBA, GL_UNSIGNED_BYTE, out.rgba.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+}
+
+GlBackend::GpuMesh& GlBackend::Upload(const Mesh& mesh) {
+    auto found = meshes_.find(mesh.Id());
+    if (found != meshes_.end()) return found->second;
+    std::vector<float> vertices;
+    vertices.reserve(mesh.VertexCount() * kVertexFloats);
+    for (std::size_t i = 0; i < mesh.VertexCount(); ++i) {
+        const Vector3 p = mesh.positions[i];
+        const Vector3 n = i < mesh.normals.size() ? mesh.normals[i] : Vector3::Up();
+        const Color c = i < mesh.colors.size() ? mesh.colors[i] : Color::White();
+        const Vector2 uv = i < mesh.uvs.size() ? mesh.uvs[i] : Vector2(0, 0);
+        vertices.insert(vertices.end(),
+                        {p.x, p.y, p.z, n.x, n.y, n.z, c.r, c.g, c.b, c.a, uv.x, uv.y});
+    }
+    GpuMesh gpu;
+    gpu.indexCount = static_cast<int>(mesh.indices.size());
+    glGenVertexArrays(1, &gpu.vao);
+    glGenBuffers(1, &gpu.vertices);
+    glGenBuffers(1, &gpu.indices);
+    glBindVertexArray(gpu.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, gpu.vertices);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)),
+                 vertices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indices);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
+                 mesh.indices.data(), GL_STATIC_DRAW);
+    const GLsizei stride = kVertexFloats * sizeof(float);
+    const int sizes[4] = {3, 3, 4, 2};
+    std::size_t offset = 0;
+    for (GLuint a = 0; a < 4; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, stride, Offset(offset));
+        offset += static_cast<std::size_t>(sizes[a]);
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    const GLsizei instanceStride = kInstanceFloats * sizeof(float);
+    for (GLuint a = 0; a < 5; ++a) {
+        glEnableVertexAttribArray(4 + a);
+        glVertexAttribPointer(4 + a, 4, GL_FLOAT, GL_FALSE, instanceStride, Offset(a * 4));
+        glVertexAttribDivisor(4 + a, 1);
+    }
+    glBindVertexArray(0);
+    return meshes_.emplace(mesh.Id(), gpu).first->second;
+}
+
+void GlBackend::DropIdleMeshes() {
+    for (auto it = meshes_.begin(); it != meshes_.end();) {
+        if (frame_ - it->second.lastUsed > kMeshIdleFrames) {
+            glDeleteVertexArrays(1, &it->second.vao);
+            glDeleteBuffers(1, &it->second.vertices);
+            glDeleteBuffers(1, &it->second.indices);
+            it = meshes_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace engine

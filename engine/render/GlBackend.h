@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+#include "engine/render/RenderBackend.h"
+
+namespace engine {
+
+/// Draws with OpenGL 3.3 core or OpenGL ES 3.0 in the context current when it is made (the
+/// window's). One shader source serves both, its version line swapped in.
+class GlBackend : public RenderBackend {
+public:
+    /// Throws std::runtime_error when the shaders do not build.
+    explicit GlBackend(bool es);
+    ~GlBackend() override;
+    GlBackend(const GlBackend&) = delete;
+    GlBackend& operator=(const GlBackend&) = delete;
+
+    const char* Name() const override { return es_ ? "gles3" : "gl33"; }
+    void BeginFrame(RenderTarget* target, int width, int height) override;
+    void BeginCamera(const CameraPass& pass) override;
+    void Draw(const DrawBatch& batch) override;
+    void DrawLines(const float* vertices, int vertexCount, bool depthTest) override;
+    void EndFrame() override;
+    void Finish() override;
+    void ReadPixels(RenderTarget& target, Image& out) override;
+
+    /// GPU meshes kept; one is dropped after this many frames unused.
+    std::size_t CachedMeshCount() const { return meshes_.size(); }
+    static constexpr std::uint64_t kMeshIdleFrames = 300;
+
+private:
+    struct GpuMesh {
+        unsigned vao = 0, vertices = 0, indices = 0;
+        int indexCount = 0;
+        std::uint64_t lastUsed = 0;
+    };
+    GpuMesh& Upload(const Mesh& mesh);
+    void DropIdleMeshes();
+
+    bool es_;
+    unsigned program_ = 0, skyProgram_ = 0, skyVao_ = 0, instanceBuffer_ = 0;
+    unsigned lineProgram_ = 0, lineVao_ = 0, lineBuffer_ = 0;
+    int uLineViewProjection_ = -1;
+    Matrix4x4 viewProjection_;
+    int uViewProjection_ = -1, uLightDirection_ = -1, uLightColor_ = -1, uAmbient_ = -1, uLit_ = -1,
+        uSkyTop_ = -1, uSkyBottom_ = -1;
+    std::unordered_map<std::uint64_t, GpuMesh> meshes_;
+    std::uint64_t frame_ = 0;
+    bool blending_ = false;
+    int width_ = 0, height_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,50 @@
+#include "engine/render/Image.h"
+
+#include <stdexcept>
+
+#include "engine/core/Log.h"
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wmissing-field-initializers"
+#elif defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#endif
+#include <stb/stb_image_write.h>
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#elif defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+
+namespace engine {
+
+Color Image::At(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width || y >= height) {
+        throw std::out_of_range("pixel (" + std::to_string(x) + ", " + std::to_string(y) +
+                                ") is outside a " + std::to_string(width) + "x" +
+                                std::to_string(height) + " image");
+    }
+    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                           static_cast<std::size_t>(x)) *
+                          4;
+    return {rgba[i] / 255.0f, rgba[i + 1] / 255.0f, rgba[i + 2] / 255.0f, rgba[i + 3] / 255.0f};
+}
+
+bool Image::WritePng(const std::string& path) const {
+    if (width <= 0 || height <= 0) {
+        Log::Error("cannot write '" + path + "': the image is empty");
+        return false;
+    }
+    // The file wants the top row first; ours is the bottom one.
+    stbi_flip_vertically_on_write(1);
+    if (!stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4)) {
+        Log::Error("cannot write '" + path + "'");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,99 @@
+#include "engine/render/MeshRenderer.h"
+
+#include <map>
+
+#include "engine/core/Log.h"
+#include "engine/data/FieldVisitor.h"
+#include "engine/data/MathCodecs.h"
+#include "engine/data/TypeRegistry.h"
+#include "engine/render/Mesh.h"
+#include "engine/scene/SceneObject.h"
+
+namespace engine {
+namespace {
+
+constexpr const char* kPrimitives[] = {"Box", "Sphere", "Capsule", "Cylinder", "Cone", "Plane"};
+
+}  // namespace
+
+void MeshShape::Fields(FieldVisitor& v) {
+    v.Field("primitive", primitive);
+    v.Field("size", size);
+    v.Field("radius", radius);
+    v.Field("height", height);
+    v.Field("segments", segments);
+}
+
+std::string MeshShape::Problem() const {
+    bool known = false;
+    for (const char* name : kPrimitives)
+        known = known || primitive == name;
+    if (!known) {
+        return "unknown primitive '" + primitive +
+               "' (Box, Sphere, Capsule, Cylinder, Cone or Plane)";
+    }
+    if ((primitive == "Box" || primitive == "Plane") &&
+        (size.x <= 0 || size.z <= 0 || (primitive == "Box" && size.y <= 0))) {
+        return primitive + " needs a positive size";
+    }
+    if (primitive != "Box" && primitive != "Plane" && radius <= 0) {
+        return primitive + " needs a positive radius";
+    }
+    if ((primitive == "Capsule" || primitive == "Cylinder" || primitive == "Cone") && height <= 0) {
+        return primitive + " needs a positive height";
+    }
+    if (segments < 3 || segments > 256) return "segments must be 3..256";
+    return {};
+}
+
+std::shared_ptr<const Mesh> MeshShape::Build() const {
+    static std::map<std::string, std::weak_ptr<const Mesh>> cache;
+    const std::string key = primitive + ":" + std::to_string(size.x) + "," +
+                            std::to_string(size.y) + "," + std::to_string(size.z) + ":" +
+                            std::to_string(radius) + ":" + std::to_string(height) + ":" +
+                            std::to_string(segments);
+    if (auto shared = cache[key].lock()) return shared;
+    Mesh built;
+    if (primitive == "Box")
+        built = Mesh::Box(size);
+    else if (primitive == "Sphere")
+        built = Mesh::Sphere(radius, segments, std::max(segments / 2, 2));
+    else if (primitive == "Capsule")
+        built = Mesh::Capsule(radius, height, segments);
+    else if (primitive == "Cylinder")
+        built = Mesh::Cylinder(radius, height, segments);
+    else if (primitive == "Cone")
+        built = Mesh::Cone(radius, height, segments);
+    else
+        built = Mesh::Plane({size.x, size.z});
+    auto shared = std::make_shared<const Mesh>(std::move(built));
+    cache[key] = shared;
+    return shared;
+}
+
+void MeshRenderer::Fields(FieldVisitor& v) {
+    Renderer::Fields(v);
+    v.Field("mesh", mesh);
+}
+
+void MeshRenderer::OnCreate() {
+    RebuildMesh();
+}
+
+void MeshRenderer::SetMesh(std::shared_ptr<const Mesh> built) {
+    built_ = std::move(built);
+}
+
+void MeshRenderer::RebuildMesh() {
+    const std::string problem = mesh.Problem();
+    if (!problem.empty()) {
+        Log::Error("MeshRenderer on '" + Owner().Name() + "': " + problem + "; drawing nothing");
+        built_.reset();
+        return;
+    }
+    built_ = mesh.Build();
+}
+
+RB_REGISTER_COMPONENT(engine::MeshRenderer, "MeshRenderer");
+
+}  // namespace engine

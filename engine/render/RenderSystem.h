@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/EngineSystem.h"
+#include "engine/render/RenderBackend.h"
+
+namespace engine {
+
+class Camera;
+class Renderer;
+class RenderTarget;
+
+/// What the last frame drew.
+struct RenderStats {
+    int cameras = 0;
+    int drawCalls = 0;
+    int instances = 0;
+    std::int64_t triangles = 0;
+    /// Debug lines drawn, counted once per camera.
+    int lines = 0;
+};
+
+/// The Render stage: each enabled camera, in depth order, draws every drawn renderer on a
+/// layer of its culling mask. Meshes draw first, instances of one mesh and shader in one call;
+/// sprites after them, blended, by sorting layer, then order, then far to near.
+/// Debug lines draw last, then age by the frame's game time.
+/// The backend is the null one until the window sets another.
+class RenderSystem : public EngineSystem {
+public:
+    RenderSystem();
+    ~RenderSystem() override;
+
+    void Render() override;
+
+    void SetBackend(std::unique_ptr<RenderBackend> backend);
+    RenderBackend& Backend() { return *backend_; }
+    /// Draws into `target` instead of the screen; nullptr is the screen again. Not owned.
+    void SetTarget(RenderTarget* target) { target_ = target; }
+    RenderTarget* Target() const { return target_; }
+    const RenderStats& LastFrame() const { return stats_; }
+
+private:
+    struct Item {
+        const Mesh* mesh;
+        const Renderer* renderer;
+        ShaderKind shader;
+        bool sprite;
+        int layer;
+        int order;
+        float depth;
+    };
+    void DrawCamera(const Camera& camera, bool first);
+    void Flush(std::size_t begin, std::size_t end);
+    void DrawDebugLines();
+
+    std::unique_ptr<RenderBackend> backend_;
+    RenderTarget* target_ = nullptr;
+    RenderStats stats_;
+    std::vector<Camera*> cameras_;
+    std::vector<Item> items_;
+    std::vector<float> instanceData_;
+    std::vector<float> lineData_;
+};
+
+}  // namespace engine

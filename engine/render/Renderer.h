@@ -1,0 +1,58 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/Material.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Object.h"
+
+namespace engine {
+
+class Mesh;
+
+/// Something the cameras draw. `materials` are shared assets; GetMaterial() gives this
+/// renderer its own copy of one, made on first use, so that changing it changes only this one.
+class Renderer : public Component {
+public:
+    bool enabled = true;
+    std::vector<Ref<Material>> materials;
+    /// Sprites draw in the order of their layer (see SortingLayers), then of sortingOrder.
+    std::string sortingLayerName = "Default";
+    int sortingOrder = 0;
+
+    void Fields(FieldVisitor& v) override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+    /// The shared material in slot 0, or nullptr.
+    Material* SharedMaterial() const;
+    void SetSharedMaterial(Material* material);
+    /// This renderer's own copy of the material in `slot` (of Material::Default() for an empty
+    /// slot), made on first call.
+    Material& GetMaterial(std::size_t slot = 0);
+    /// What slot 0 draws with: the own copy if there is one, else the shared asset, else the
+    /// default.
+    const Material& DrawnMaterial() const;
+
+    /// The mesh drawn, in the object's local space; nullptr draws nothing.
+    virtual const Mesh* DrawnMesh() const = 0;
+    /// True for sprites: blended, drawn after the meshes in sorting order.
+    virtual bool IsSprite() const { return false; }
+    /// Enabled, active, with a mesh.
+    bool IsDrawn() const;
+    /// Index of sortingLayerName in SortingLayers(); 0 for a name not there.
+    int SortingLayerIndex() const;
+
+    /// Every enabled renderer, in the order they were enabled.
+    static const std::vector<Renderer*>& AllRenderers();
+    /// The sorting layers, back to front; {"Default"} until set.
+    static const std::vector<std::string>& SortingLayers();
+    static void SetSortingLayers(std::vector<std::string> names);
+
+private:
+    std::vector<std::unique_ptr<Material>> ownMaterials_;
+};
+
+}  // namespace engine

@@ -1,0 +1,208 @@
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Screen.h"
+
+namespace engine {
+namespace {
+
+SDL_Event Mouse(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+        e.motion.x = x;
+        e.motion.y = y;
+    } else {
+        e.button.x = x;
+        e.button.y = y;
+        e.button.button = button;
+    }
+    return e;
+}
+
+SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    return e;
+}
+
+SDL_Event Key(Uint32 type, SDL_Keycode key, Uint8 repeat = 0) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.sym = key;
+    e.key.repeat = repeat;
+    return e;
+}
+
+TEST(Platform, TranslatesInputToBottomLeftDrawablePixels) {
+    // A high-DPI window: 270x480 units over 540x960 pixels.
+    const Vector2 window(270, 480), drawable(540, 960);
+    struct Case {
+        const char* name;
+        SDL_Event event;
+        InputEvent::Type type;
+        Vector2 position;
+        int button;
+        long long touchId;
+        KeyCode key;
+    };
+    const Case cases[] = {
+        {"move at the top-left",
+         Mouse(SDL_MOUSEMOTION, 0, 0),
+         InputEvent::Type::PointerMove,
+         {0, 960},
+         0,
+         0,
+         KeyCode::None},
+        {"left down",
+         Mouse(SDL_MOUSEBUTTONDOWN, 100, 400),
+         InputEvent::Type::PointerDown,
+         {200, 160},
+         0,
+         0,
+         KeyCode::None},
+        {"right up",
+         Mouse(SDL_MOUSEBUTTONUP, 10, 20, SDL_BUTTON_RIGHT),
+         InputEvent::Type::PointerUp,
+         {20, 920},
+         1,
+         0,
+         KeyCode::None},
+        {"touch down",
+         Finger(SDL_FINGERDOWN, 7, 0.25f, 0.75f),
+         InputEvent::Type::TouchDown,
+         {135, 240},
+         0,
+         7,
+         KeyCode::None},
+        {"touch up",
+         Finger(SDL_FINGERUP, 7, 1, 0),
+         InputEvent::Type::TouchUp,
+         {540, 960},
+         0,
+         7,
+         KeyCode::None},
+        {"letter", Key(SDL_KEYDOWN, SDLK_q), InputEvent::Type::KeyDown, {}, 0, 0, KeyCode::Q},
+        {"digit", Key(SDL_KEYUP, SDLK_7), InputEvent::Type::KeyUp, {}, 0, 0, KeyCode::Alpha7},
+        {"function key",
+         Key(SDL_KEYDOWN, SDLK_F12),
+         InputEvent::Type::KeyDown,
+         {},
+         0,
+         0,
+         KeyCode::F12},
+        {"escape",
+         Key(SDL_KEYDOWN, SDLK_ESCAPE),
+         InputEvent::Type::KeyDown,
+         {},
+         0,
+         0,
+         KeyCode::Escape},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto event = Platform::Translate(c.event, window, drawable);
+        ASSERT_TRUE(event.has_value());
+        EXPECT_EQ(event->type, c.type);
+        EXPECT_EQ(event->position, c.position);
+        EXPECT_EQ(event->button, c.button);
+        EXPECT_EQ(event->touchId, c.touchId);
+        EXPECT_EQ(event->key, c.key);
+    }
+}
+
+TEST(Platform, IgnoresWhatIsNotInput) {
+    SDL_Event fromTouch = Mouse(SDL_MOUSEBUTTONDOWN, 5, 5);
+    fromTouch.button.which = SDL_TOUCH_MOUSEID;
+    const SDL_Event cases[] = {fromTouch, Key(SDL_KEYDOWN, SDLK_a, 1), Key(SDL_KEYDOWN, SDLK_F20),
+                               Mouse(SDL_MOUSEBUTTONDOWN, 1, 1, SDL_BUTTON_X1)};
+    for (const SDL_Event& e : cases) {
+        EXPECT_FALSE(Platform::Translate(e, {100, 100}, {100, 100}).has_value());
+    }
+}
+
+class WindowTest : public testing::Test {
+protected:
+    void SetUp() override {
+        Application::Reset();
+        WindowOptions options;
+        options.width = 200;
+        options.height = 300;
+        options.hidden = true;
+        ASSERT_TRUE(window.Open(options, &error)) << error;
+    }
+    void TearDown() override {
+        window.Close();
+        Application::Reset();
+        Screen::SetSize(540, 960);
+    }
+    void Push(Uint8 windowEvent) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = windowEvent;
+        SDL_PushEvent(&e);
+    }
+
+    Engine engine;
+    Window window;
+    std::string error;
+};
+
+TEST_F(WindowTest, OpeningSetsTheScreenFromTheDrawable) {
+    EXPECT_EQ(Screen::Width(), window.DrawableWidth());
+    EXPECT_EQ(Screen::Height(), window.DrawableHeight());
+    EXPECT_EQ(window.DrawableWidth(), 200);
+    EXPECT_FALSE(window.GlDescription().empty());
+}
+
+TEST_F(WindowTest, FocusPausesAndResumesAndCloseQuits) {
+    Push(SDL_WINDOWEVENT_FOCUS_LOST);
+    Platform::PumpEvents(window);
+    EXPECT_TRUE(Application::IsPaused());
+    Push(SDL_WINDOWEVENT_FOCUS_GAINED);
+    Platform::PumpEvents(window);
+    EXPECT_FALSE(Application::IsPaused());
+    Push(SDL_WINDOWEVENT_MINIMIZED);
+    Platform::PumpEvents(window);
+    EXPECT_TRUE(Application::IsPaused());
+    Push(SDL_WINDOWEVENT_RESTORED);
+    Platform::PumpEvents(window);
+    EXPECT_FALSE(Application::IsPaused());
+    EXPECT_FALSE(Application::QuitRequested());
+    Push(SDL_WINDOWEVENT_CLOSE);
+    Platform::PumpEvents(window);
+    EXPECT_TRUE(Application::QuitRequested());
+}
+
+TEST_F(WindowTest, PumpedInputReachesTheGame) {
+    SDL_Event down = Mouse(SDL_MOUSEBUTTONDOWN, 50, 100);
+    SDL_PushEvent(&down);
+    SDL_Event key = Key(SDL_KEYDOWN, SDLK_SPACE);
+    SDL_PushEvent(&key);
+    Platform::PumpEvents(window);
+    engine.Step();
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Space));
+    EXPECT_EQ(Input::PointerPosition(), Vector2(50, 200));
+}
+
+TEST(Window, RefusesAnEmptySize) {
+    Window window;
+    WindowOptions options;
+    options.width = 0;
+    std::string error;
+    EXPECT_FALSE(window.Open(options, &error));
+    EXPECT_NE(error.find("size"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace engine
