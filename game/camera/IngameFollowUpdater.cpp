@@ -1,4 +1,4 @@
-#include "framework/camera/IngameFollowUpdater.h"
+#include "game/camera/IngameFollowUpdater.h"
 
 #include "engine/data/TypeRegistry.h"
 #include "framework/helpers/TransformExtensions.h"

@@ -3,7 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/scene/Spawn.h"
 #include "engine/scene/Transform.h"
-#include "framework/camera/IngameFollowUpdater.h"
+#include "game/camera/IngameFollowUpdater.h"
 #include "framework/camera/PositionAndRotationUpdaterBase.h"
 #include "framework/core/ValueAssets.h"
 #include "tests/engine/data/DataFixture.h"
