@@ -60,6 +60,9 @@ public:
     /// and added on first use, and destroyed after the scenes, which may still use it.
     template <class T>
     T& Service();
+    /// The service if something has made it, else nullptr (and nothing is made).
+    template <class T>
+    T* FindService();
 
     /// Marks the object and its subtree; they go at the end-of-frame flush. Twice is harmless.
     void Destroy(SceneObject& object);
@@ -110,15 +113,25 @@ private:
     bool clockStarted_ = false;
 };
 
+namespace detail {
+template <class T>
+inline const char kServiceKey = 0;
+}  // namespace detail
+
+template <class T>
+T* Engine::FindService() {
+    for (auto& [key, service] : services_) {
+        if (key == &detail::kServiceKey<T>) return static_cast<T*>(service.get());
+    }
+    return nullptr;
+}
+
 template <class T>
 T& Engine::Service() {
-    static const char key = 0;
-    for (auto& [k, service] : services_) {
-        if (k == &key) return static_cast<T&>(*service);
-    }
+    if (T* found = FindService<T>()) return *found;
     auto owned = std::make_unique<T>();
     T& service = *owned;
-    services_.emplace_back(&key, std::move(owned));
+    services_.emplace_back(&detail::kServiceKey<T>, std::move(owned));
     AddSystem(service);
     return service;
 }

@@ -90,6 +90,74 @@ void main() {
 }
 )";
 
+// A unit quad's corner per vertex, spread along the camera's right and up by the particle's
+// size and turned by its rotation.
+constexpr const char* kParticleVertex = R"(
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 iPositionSize;
+layout(location = 2) in float iRotation;
+layout(location = 3) in vec4 iColor;
+uniform mat4 uViewProjection;
+uniform vec3 uRight;
+uniform vec3 uUp;
+out vec2 vCorner;
+out vec4 vColor;
+void main() {
+    float a = radians(iRotation);
+    vec2 c = vec2(aCorner.x * cos(a) - aCorner.y * sin(a), aCorner.x * sin(a) + aCorner.y * cos(a));
+    vec3 world = iPositionSize.xyz + (uRight * c.x + uUp * c.y) * iPositionSize.w;
+    vCorner = aCorner * 2.0;
+    vColor = iColor;
+    gl_Position = uViewProjection * vec4(world, 1.0);
+}
+)";
+
+constexpr const char* kParticleFragment = R"(
+in vec2 vCorner;
+in vec4 vColor;
+uniform int uRound;
+out vec4 fragColor;
+void main() {
+    float alpha = 1.0;
+    if (uRound == 1) {
+        float r = length(vCorner);
+        alpha = 1.0 - smoothstep(0.5, 1.0, r);
+        if (alpha <= 0.0) discard;
+    }
+    fragColor = vec4(vColor.rgb, vColor.a * alpha);
+}
+)";
+
+constexpr const char* kScreenVertex = R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aGlyph;
+uniform vec2 uScreenSize;
+out vec2 vUv;
+out vec4 vColor;
+out float vGlyph;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    vGlyph = aGlyph;
+    gl_Position = vec4(aPosition / uScreenSize * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// The atlas's rows go up top first, so texture t runs down the image as the draw list's v does.
+constexpr const char* kScreenFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+in float vGlyph;
+uniform sampler2D uAtlas;
+out vec4 fragColor;
+void main() {
+    float coverage = vGlyph > 0.5 ? texture(uAtlas, vUv).r : 1.0;
+    fragColor = vec4(vColor.rgb, vColor.a * coverage);
+}
+)";
+
 constexpr int kVertexFloats = 12;
 
 class GlTarget : public TargetResources {
@@ -196,6 +264,67 @@ GlBackend::GlBackend(bool es) : es_(es) {
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, Offset(3));
     glBindVertexArray(0);
+    SetUpParticles();
+    SetUpScreen();
+}
+
+void GlBackend::SetUpParticles() {
+    particleProgram_ = Link(es_, kParticleVertex, kParticleFragment);
+    uParticleViewProjection_ = glGetUniformLocation(particleProgram_, "uViewProjection");
+    uParticleRight_ = glGetUniformLocation(particleProgram_, "uRight");
+    uParticleUp_ = glGetUniformLocation(particleProgram_, "uUp");
+    uParticleRound_ = glGetUniformLocation(particleProgram_, "uRound");
+    const float corners[12] = {-0.5f, -0.5f, 0.5f, -0.5f, 0.5f,  0.5f,
+                               -0.5f, -0.5f, 0.5f, 0.5f,  -0.5f, 0.5f};
+    glGenVertexArrays(1, &particleVao_);
+    glGenBuffers(1, &particleQuad_);
+    glGenBuffers(1, &particleBuffer_);
+    glBindVertexArray(particleVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleQuad_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), Offset(0));
+    glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
+    const GLsizei stride = kParticleFloats * sizeof(float);
+    const int sizes[3] = {4, 1, 4};
+    std::size_t offset = 0;
+    for (GLuint a = 0; a < 3; ++a) {
+        glEnableVertexAttribArray(1 + a);
+        glVertexAttribPointer(1 + a, sizes[a], GL_FLOAT, GL_FALSE, stride, Offset(offset));
+        glVertexAttribDivisor(1 + a, 1);
+        offset += static_cast<std::size_t>(sizes[a]);
+    }
+    glBindVertexArray(0);
+}
+
+void GlBackend::SetUpScreen() {
+    screenProgram_ = Link(es_, kScreenVertex, kScreenFragment);
+    uScreenSize_ = glGetUniformLocation(screenProgram_, "uScreenSize");
+    uAtlas_ = glGetUniformLocation(screenProgram_, "uAtlas");
+    glGenVertexArrays(1, &screenVao_);
+    glGenBuffers(1, &screenBuffer_);
+    glBindVertexArray(screenVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, screenBuffer_);
+    const GLsizei stride = kScreenVertexFloats * sizeof(float);
+    const int sizes[4] = {2, 2, 4, 1};
+    std::size_t offset = 0;
+    for (GLuint a = 0; a < 4; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, stride, Offset(offset));
+        offset += static_cast<std::size_t>(sizes[a]);
+    }
+    glBindVertexArray(0);
+    // Until a font's atlas arrives, glyphs sample one fully covered texel.
+    const std::uint8_t full = 255;
+    glGenTextures(1, &atlasTexture_);
+    glBindTexture(GL_TEXTURE_2D, atlasTexture_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, 1, 1, 0, GL_RED, GL_UNSIGNED_BYTE, &full);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, 0);
 }
 
 GlBackend::~GlBackend() {
@@ -209,6 +338,14 @@ GlBackend::~GlBackend() {
     glDeleteBuffers(1, &lineBuffer_);
     glDeleteVertexArrays(1, &lineVao_);
     glDeleteProgram(lineProgram_);
+    glDeleteBuffers(1, &particleQuad_);
+    glDeleteBuffers(1, &particleBuffer_);
+    glDeleteVertexArrays(1, &particleVao_);
+    glDeleteProgram(particleProgram_);
+    glDeleteBuffers(1, &screenBuffer_);
+    glDeleteVertexArrays(1, &screenVao_);
+    glDeleteTextures(1, &atlasTexture_);
+    glDeleteProgram(screenProgram_);
     glDeleteProgram(program_);
     glDeleteProgram(skyProgram_);
 }
@@ -250,6 +387,8 @@ void GlBackend::BeginCamera(const CameraPass& pass) {
         glClear(GL_DEPTH_BUFFER_BIT);
     }
     viewProjection_ = pass.viewProjection;
+    cameraRight_ = pass.cameraRight;
+    cameraUp_ = pass.cameraUp;
     glUseProgram(program_);
     glUniformMatrix4fv(uViewProjection_, 1, GL_FALSE, pass.viewProjection.m);
     glUniform3f(uLightDirection_, pass.lightDirection.x, pass.lightDirection.y,
@@ -296,6 +435,56 @@ void GlBackend::DrawLines(const float* vertices, int vertexCount, bool depthTest
                  GL_STREAM_DRAW);
     glDrawArrays(GL_LINES, 0, vertexCount);
     if (!depthTest) glEnable(GL_DEPTH_TEST);
+    glUseProgram(program_);
+}
+
+void GlBackend::DrawParticles(const float* instances, int count, bool round) {
+    if (count <= 0) return;
+    glUseProgram(particleProgram_);
+    glUniformMatrix4fv(uParticleViewProjection_, 1, GL_FALSE, viewProjection_.m);
+    glUniform3f(uParticleRight_, cameraRight_.x, cameraRight_.y, cameraRight_.z);
+    glUniform3f(uParticleUp_, cameraUp_.x, cameraUp_.y, cameraUp_.z);
+    glUniform1i(uParticleRound_, round ? 1 : 0);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    blending_ = true;
+    glBindVertexArray(particleVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(float) * kParticleFloats * count),
+                 instances, GL_STREAM_DRAW);
+    glDrawArraysInstanced(GL_TRIANGLES, 0, 6, count);
+    glUseProgram(program_);
+}
+
+void GlBackend::DrawScreen(const float* vertices, int vertexCount, int screenWidth,
+                           int screenHeight, const AlphaImage& atlas) {
+    if (vertexCount < 3 || screenWidth <= 0 || screenHeight <= 0) return;
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, atlasTexture_);
+    if (atlas.alpha && atlas.alpha != uploadedAtlas_ && atlas.width > 0 && atlas.height > 0) {
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas.width, atlas.height, 0, GL_RED,
+                     GL_UNSIGNED_BYTE, atlas.alpha);
+        uploadedAtlas_ = atlas.alpha;
+    }
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    blending_ = true;
+    glUseProgram(screenProgram_);
+    glUniform2f(uScreenSize_, static_cast<float>(screenWidth), static_cast<float>(screenHeight));
+    glUniform1i(uAtlas_, 0);
+    glBindVertexArray(screenVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, screenBuffer_);
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(sizeof(float) * kScreenVertexFloats * vertexCount),
+                 vertices, GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, vertexCount);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
     glUseProgram(program_);
 }
 

@@ -23,6 +23,9 @@ public:
     void BeginCamera(const CameraPass& pass) override;
     void Draw(const DrawBatch& batch) override;
     void DrawLines(const float* vertices, int vertexCount, bool depthTest) override;
+    void DrawParticles(const float* instances, int count, bool round) override;
+    void DrawScreen(const float* vertices, int vertexCount, int screenWidth, int screenHeight,
+                    const AlphaImage& atlas) override;
     void EndFrame() override;
     void Finish() override;
     void ReadPixels(RenderTarget& target, Image& out) override;
@@ -39,11 +42,20 @@ private:
     };
     GpuMesh& Upload(const Mesh& mesh);
     void DropIdleMeshes();
+    void SetUpParticles();
+    void SetUpScreen();
 
     bool es_;
     unsigned program_ = 0, skyProgram_ = 0, skyVao_ = 0, instanceBuffer_ = 0;
     unsigned lineProgram_ = 0, lineVao_ = 0, lineBuffer_ = 0;
     int uLineViewProjection_ = -1;
+    unsigned particleProgram_ = 0, particleVao_ = 0, particleQuad_ = 0, particleBuffer_ = 0;
+    int uParticleViewProjection_ = -1, uParticleRight_ = -1, uParticleUp_ = -1,
+        uParticleRound_ = -1;
+    unsigned screenProgram_ = 0, screenVao_ = 0, screenBuffer_ = 0, atlasTexture_ = 0;
+    int uScreenSize_ = -1, uAtlas_ = -1;
+    const std::uint8_t* uploadedAtlas_ = nullptr;
+    Vector3 cameraRight_, cameraUp_;
     Matrix4x4 viewProjection_;
     int uViewProjection_ = -1, uLightDirection_ = -1, uLightColor_ = -1, uAmbient_ = -1, uLit_ = -1,
         uSkyTop_ = -1, uSkyBottom_ = -1;

@@ -8,11 +8,14 @@
 #include "engine/data/TypeRegistry.h"
 #include "engine/render/Mesh.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/spline/Spline.h"
 
 namespace engine {
 namespace {
 
-constexpr const char* kPrimitives[] = {"Box", "Sphere", "Capsule", "Cylinder", "Cone", "Plane"};
+constexpr const char* kPrimitives[] = {"Box",  "Sphere", "Capsule", "Cylinder",
+                                       "Cone", "Plane",  "Ribbon"};
 
 }  // namespace
 
@@ -30,8 +33,9 @@ std::string MeshShape::Problem() const {
         known = known || primitive == name;
     if (!known) {
         return "unknown primitive '" + primitive +
-               "' (Box, Sphere, Capsule, Cylinder, Cone or Plane)";
+               "' (Box, Sphere, Capsule, Cylinder, Cone, Plane or Ribbon)";
     }
+    if (primitive == "Ribbon") return size.x > 0 ? "" : "Ribbon needs a positive width (size x)";
     if ((primitive == "Box" || primitive == "Plane") &&
         (size.x <= 0 || size.z <= 0 || (primitive == "Box" && size.y <= 0))) {
         return primitive + " needs a positive size";
@@ -47,6 +51,7 @@ std::string MeshShape::Problem() const {
 }
 
 std::shared_ptr<const Mesh> MeshShape::Build() const {
+    if (primitive == "Ribbon") return nullptr;
     static std::map<std::string, std::weak_ptr<const Mesh>> cache;
     const std::string key = primitive + ":" + std::to_string(size.x) + "," +
                             std::to_string(size.y) + "," + std::to_string(size.z) + ":" +
@@ -74,6 +79,7 @@ std::shared_ptr<const Mesh> MeshShape::Build() const {
 void MeshRenderer::Fields(FieldVisitor& v) {
     Renderer::Fields(v);
     v.Field("mesh", mesh);
+    v.Field("spline", spline);
 }
 
 void MeshRenderer::OnCreate() {
@@ -91,7 +97,27 @@ void MeshRenderer::RebuildMesh() {
         built_.reset();
         return;
     }
-    built_ = mesh.Build();
+    if (mesh.primitive != "Ribbon") {
+        built_ = mesh.Build();
+        return;
+    }
+    Spline* path = spline.Get();
+    if (!path) {
+        Log::Error("MeshRenderer on '" + Owner().Name() +
+                   "': a Ribbon needs a spline; drawing nothing");
+        built_.reset();
+        return;
+    }
+    // The path may be on an object whose hooks have not run yet: sample it now.
+    path->RebuildImmediate();
+    Mesh ribbon = Mesh::Ribbon(*path, mesh.size.x);
+    // The ribbon comes in world space; the renderer draws in its object's.
+    const Transform& transform = GetTransform();
+    for (Vector3& p : ribbon.positions)
+        p = transform.InverseTransformPoint(p);
+    for (Vector3& n : ribbon.normals)
+        n = transform.InverseTransformDirection(n);
+    built_ = std::make_shared<const Mesh>(std::move(ribbon));
 }
 
 RB_REGISTER_COMPONENT(engine::MeshRenderer, "MeshRenderer");

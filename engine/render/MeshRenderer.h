@@ -6,13 +6,16 @@
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/Object.h"
 
 namespace engine {
 
 class FieldVisitor;
+class Spline;
 
 /// A procedural mesh named in data: {"primitive": "Box", "size": [1, 1, 1]}. Box takes size;
-/// Sphere radius; Capsule, Cylinder and Cone radius and height; Plane size x and z.
+/// Sphere radius; Capsule, Cylinder and Cone radius and height; Plane size x and z; Ribbon
+/// size x as its width along the renderer's spline.
 struct MeshShape {
     std::string primitive = "Box";
     Vector3 size = Vector3::One();
@@ -23,7 +26,8 @@ struct MeshShape {
     void Fields(FieldVisitor& v);
     /// What is wrong (unknown primitive, sizes not positive); empty when it can be built.
     std::string Problem() const;
-    /// Built once per distinct shape and shared by every renderer asking for it.
+    /// Built once per distinct shape and shared by every renderer asking for it; nullptr for a
+    /// Ribbon, which depends on its path.
     std::shared_ptr<const Mesh> Build() const;
 };
 
@@ -31,13 +35,15 @@ struct MeshShape {
 class MeshRenderer : public Renderer {
 public:
     MeshShape mesh;
+    /// The path a Ribbon follows; unused by the other primitives.
+    Ref<Spline> spline;
 
     void Fields(FieldVisitor& v) override;
     void OnCreate() override;
 
     /// Replaces the drawn mesh (a ribbon, a mesh made in code).
     void SetMesh(std::shared_ptr<const Mesh> built);
-    /// Rebuilds the drawn mesh from `mesh` after it changed.
+    /// Rebuilds the drawn mesh from `mesh` (and a ribbon's path) after it changed.
     void RebuildMesh();
     const Mesh* DrawnMesh() const override { return built_.get(); }
 

@@ -29,6 +29,9 @@ struct CameraPass {
     Color skyBottom;
     /// False for a camera after the first: only depth is cleared.
     bool clearColor = true;
+    /// The camera's right and up in world space: billboards lie along them.
+    Vector3 cameraRight = Vector3::Right();
+    Vector3 cameraUp = Vector3::Up();
 };
 
 /// Instances of one mesh with one shader, drawn in one call.
@@ -41,6 +44,20 @@ struct DrawBatch {
 
 /// Floats per debug line vertex: position, then colour.
 inline constexpr int kLineVertexFloats = 7;
+
+/// Floats per particle instance: world position, size, rotation (degrees), then the colour.
+inline constexpr int kParticleFloats = 9;
+
+/// Floats per screen-space vertex: pixel position, uv (v down from the top), the colour, then
+/// 1 to sample the glyph atlas as alpha or 0 for plain colour.
+inline constexpr int kScreenVertexFloats = 9;
+
+/// A one-channel coverage image, rows top first.
+struct AlphaImage {
+    int width = 0;
+    int height = 0;
+    const std::uint8_t* alpha = nullptr;
+};
 
 /// A backend's own resources for a render target.
 class TargetResources {
@@ -63,6 +80,22 @@ public:
         (void)vertices;
         (void)vertexCount;
         (void)depthTest;
+    }
+    /// Camera-facing quads in the current camera, blended, depth-tested but not written.
+    virtual void DrawParticles(const float* instances, int count, bool round) {
+        (void)instances;
+        (void)count;
+        (void)round;
+    }
+    /// Triangles in screen pixels (origin bottom-left) over everything the cameras drew, with
+    /// `atlas` as the glyph texture. The atlas is uploaded on the first call that names it.
+    virtual void DrawScreen(const float* vertices, int vertexCount, int screenWidth,
+                            int screenHeight, const AlphaImage& atlas) {
+        (void)vertices;
+        (void)vertexCount;
+        (void)screenWidth;
+        (void)screenHeight;
+        (void)atlas;
     }
     virtual void EndFrame() = 0;
     /// Waits until everything issued has been drawn.

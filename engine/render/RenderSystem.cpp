@@ -2,18 +2,24 @@
 
 #include <algorithm>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Time.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DebugLines.h"
 #include "engine/render/Light.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/NullBackend.h"
+#include "engine/render/ParticleRenderer.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/UiDrawList.h"
+#include "engine/ui/UiSystem.h"
 
 namespace engine {
 namespace {
@@ -45,6 +51,7 @@ void RenderSystem::Render() {
         first = false;
         ++stats_.cameras;
     }
+    DrawUi();
     backend_->EndFrame();
     DebugLines::Age(Time::DeltaTime());
 }
@@ -65,6 +72,8 @@ void RenderSystem::DrawCamera(const Camera& camera, bool first) {
     pass.skyTop = camera.clearColor;
     pass.skyBottom = Color::Lerp(camera.clearColor, Color::White(), kHorizonFade);
     pass.clearColor = first;
+    pass.cameraRight = camera.GetTransform().Right();
+    pass.cameraUp = camera.GetTransform().Up();
     backend_->BeginCamera(pass);
 
     items_.clear();
@@ -96,7 +105,67 @@ void RenderSystem::DrawCamera(const Camera& camera, bool first) {
             begin = i;
         }
     }
+    DrawParticles(camera);
     DrawDebugLines();
+}
+
+void RenderSystem::DrawParticles(const Camera& camera) {
+    for (bool round : {false, true}) {
+        particleData_.clear();
+        for (const ParticleRenderer* renderer : ParticleRenderer::AllRenderers()) {
+            if (!renderer->enabled) continue;
+            if (static_cast<int>(renderer->shape == ParticleRenderer::Shape::Round) !=
+                static_cast<int>(round)) {
+                continue;
+            }
+            if ((camera.cullingMask & (1 << renderer->Owner().Layer())) == 0) continue;
+            const ParticleSystem* system = renderer->System();
+            if (!system || system->ParticleCount() == 0) continue;
+            const Matrix4x4 toWorld = system->SimulationToWorld();
+            const Color tint = renderer->color;
+            for (const Particle& p : system->Particles()) {
+                const Vector3 w = toWorld.MultiplyPoint(p.position);
+                const Color c = p.color * tint;
+                particleData_.insert(particleData_.end(),
+                                     {w.x, w.y, w.z, p.size, p.rotation, c.r, c.g, c.b, c.a});
+            }
+        }
+        if (particleData_.empty()) continue;
+        const int count = static_cast<int>(particleData_.size()) / kParticleFloats;
+        backend_->DrawParticles(particleData_.data(), count, round);
+        stats_.particles += count;
+    }
+}
+
+void RenderSystem::DrawUi() {
+    // An engine without a canvas has no UI system, and drawing makes none.
+    ui::UiSystem* system = Engine::Current().FindService<ui::UiSystem>();
+    if (!system) return;
+    const ui::UiDrawList& list = system->DrawList();
+    if (list.Quads().empty()) return;
+    screenData_.clear();
+    // Two triangles per quad: bottom-left, top-left, top-right and bottom-left, top-right,
+    // bottom-right.
+    constexpr int kCorners[6] = {0, 1, 2, 0, 2, 3};
+    for (const ui::UiQuad& quad : list.Quads()) {
+        const float glyph = quad.texture == ui::UiDrawList::kGlyphAtlasTexture ? 1.0f : 0.0f;
+        const Rect uv = quad.uv;
+        const float u0 = uv.x, v0 = uv.y, u1 = uv.x + uv.width, v1 = uv.y + uv.height;
+        const Vector2 uvs[4] = {{u0, v1}, {u0, v0}, {u1, v0}, {u1, v1}};
+        const Color c = quad.color;
+        for (int corner : kCorners) {
+            const Vector2 p = quad.corners[static_cast<std::size_t>(corner)];
+            screenData_.insert(screenData_.end(),
+                               {p.x, p.y, uvs[corner].x, uvs[corner].y, c.r, c.g, c.b, c.a, glyph});
+        }
+    }
+    AlphaImage atlas;
+    if (const ui::GlyphAtlas* glyphs = ui::UiDrawList::Atlas()) {
+        atlas = {glyphs->width, glyphs->height, glyphs->alpha.data()};
+    }
+    const int vertices = static_cast<int>(screenData_.size()) / kScreenVertexFloats;
+    backend_->DrawScreen(screenData_.data(), vertices, Screen::Width(), Screen::Height(), atlas);
+    stats_.uiQuads = static_cast<int>(list.Quads().size());
 }
 
 void RenderSystem::DrawDebugLines() {

@@ -21,12 +21,17 @@ struct RenderStats {
     std::int64_t triangles = 0;
     /// Debug lines drawn, counted once per camera.
     int lines = 0;
+    /// Particles drawn, counted once per camera.
+    int particles = 0;
+    int uiQuads = 0;
 };
 
 /// The Render stage: each enabled camera, in depth order, draws every drawn renderer on a
 /// layer of its culling mask. Meshes draw first, instances of one mesh and shader in one call;
 /// sprites after them, blended, by sorting layer, then order, then far to near.
-/// Debug lines draw last, then age by the frame's game time.
+/// Particles of the particle renderers follow, blended, as camera-facing quads; debug lines
+/// after them, then they age by the frame's game time. The UI's draw list goes over everything,
+/// once, after the last camera.
 /// The backend is the null one until the window sets another.
 class RenderSystem : public EngineSystem {
 public:
@@ -55,6 +60,8 @@ private:
     void DrawCamera(const Camera& camera, bool first);
     void Flush(std::size_t begin, std::size_t end);
     void DrawDebugLines();
+    void DrawParticles(const Camera& camera);
+    void DrawUi();
 
     std::unique_ptr<RenderBackend> backend_;
     RenderTarget* target_ = nullptr;
@@ -63,6 +70,8 @@ private:
     std::vector<Item> items_;
     std::vector<float> instanceData_;
     std::vector<float> lineData_;
+    std::vector<float> particleData_;
+    std::vector<float> screenData_;
 };
 
 }  // namespace engine
