@@ -5,6 +5,8 @@
 // warm).
 #include <benchmark/benchmark.h>
 
+#include "bench/AllocationCount.h"
+
 #include <cstdlib>
 #include <new>
 #include <vector>
@@ -19,26 +21,7 @@
 
 namespace {
 
-// Counted per thread: the engine runs on the benchmark's thread, and what other threads of
-// the process allocate at the same time is not the frame's.
-thread_local long long allocations = 0;
-
-}  // namespace
-
-// Out of line, so that the compiler does not pair a malloc it sees with a delete it sees.
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-
-namespace {
+using bench::allocations;
 
 using engine::ParticleSystem;
 using engine::Quaternion;

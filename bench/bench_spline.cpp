@@ -2,7 +2,8 @@
 // queries. Allocations inside the timed loops are counted (allocs_per_iteration should be 0).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
+#include "bench/AllocationCount.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <new>
@@ -15,24 +16,7 @@
 
 namespace {
 
-std::atomic<long long> allocations{0};
-
-}  // namespace
-
-// Out of line, so that the compiler does not pair a malloc it sees with a delete it sees.
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-
-namespace {
+using bench::allocations;
 
 using engine::Engine;
 using engine::SceneObject;
