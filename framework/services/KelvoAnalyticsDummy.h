@@ -1,18 +1,13 @@
 #pragma once
 
-#include "framework/services/KelvoAnalytics.h"
+#include "framework/services/ReportingAnalytics.h"
 
 namespace Kelvo::Base {
 
 /// For builds without an analytics service: takes every report and only logs it (debug).
-class KelvoAnalyticsDummy : public KelvoAnalytics {
+class KelvoAnalyticsDummy : public ReportingAnalytics {
 public:
-    void OnLevelStarted(std::int32_t level) override;
-    void OnLevelCompleted(std::int32_t level) override;
-    void OnLevelCompleted(std::int32_t level, std::int32_t score) override;
-    void OnLevelFailed(std::int32_t level) override;
-    void OnLevelFailed(std::int32_t level, std::int32_t score) override;
-    void TrackDesignEvent(const std::string& eventName, float eventValue) override;
+    KelvoAnalyticsDummy() : ReportingAnalytics("KelvoAnalyticsDummy") {}
 };
 
 }  // namespace Kelvo::Base

@@ -1,19 +1,14 @@
 #pragma once
 
-#include "framework/services/KelvoAnalytics.h"
+#include "framework/services/ReportingAnalytics.h"
 
 namespace Kelvo::Base {
 
 /// The publisher's analytics; this build has no connection to it, so it takes every report and
 /// only logs it (debug).
-class KelvoAnalyticsPelsa : public KelvoAnalytics {
+class KelvoAnalyticsPelsa : public ReportingAnalytics {
 public:
-    void OnLevelStarted(std::int32_t level) override;
-    void OnLevelCompleted(std::int32_t level) override;
-    void OnLevelCompleted(std::int32_t level, std::int32_t score) override;
-    void OnLevelFailed(std::int32_t level) override;
-    void OnLevelFailed(std::int32_t level, std::int32_t score) override;
-    void TrackDesignEvent(const std::string& eventName, float eventValue) override;
+    KelvoAnalyticsPelsa() : ReportingAnalytics("KelvoAnalyticsPelsa") {}
 };
 
 }  // namespace Kelvo::Base
