@@ -1,5 +1,8 @@
 #include "engine/render/SpriteRenderer.h"
 
+#include <array>
+#include <map>
+
 #include "engine/core/Log.h"
 #include "engine/data/FieldVisitor.h"
 #include "engine/data/MathCodecs.h"
@@ -8,6 +11,21 @@
 #include "engine/scene/SceneObject.h"
 
 namespace engine {
+
+namespace {
+
+// Bars over a crowd of soldiers all have one size: sharing their quad lets the renderer draw
+// them in one instanced call.
+std::shared_ptr<const Mesh> SharedQuad(Vector2 size, Vector2 pivot) {
+    static std::map<std::array<float, 4>, std::weak_ptr<const Mesh>> cache;
+    std::weak_ptr<const Mesh>& entry = cache[{size.x, size.y, pivot.x, pivot.y}];
+    if (auto shared = entry.lock()) return shared;
+    auto shared = std::make_shared<const Mesh>(Mesh::Quad(size, pivot));
+    entry = shared;
+    return shared;
+}
+
+}  // namespace
 
 void SpriteRenderer::Fields(FieldVisitor& v) {
     Renderer::Fields(v);
@@ -26,7 +44,7 @@ void SpriteRenderer::RebuildQuad() {
         quad_.reset();
         return;
     }
-    quad_ = std::make_shared<const Mesh>(Mesh::Quad(size, pivot));
+    quad_ = SharedQuad(size, pivot);
 }
 
 RB_REGISTER_COMPONENT(engine::SpriteRenderer, "SpriteRenderer");

@@ -22,14 +22,18 @@ public:
         ShaderKind shader;
         int instances;
         std::vector<float> firstInstance;
+        std::vector<float> allInstances;
     };
     void BeginCamera(const CameraPass& pass) override {
         NullBackend::BeginCamera(pass);
         passes.push_back(pass);
     }
     void Draw(const DrawBatch& batch) override {
-        calls.push_back({batch.mesh->Id(), batch.shader, batch.instanceCount,
-                         std::vector<float>(batch.instances, batch.instances + kInstanceFloats)});
+        calls.push_back(
+            {batch.mesh->Id(), batch.shader, batch.instanceCount,
+             std::vector<float>(batch.instances, batch.instances + kInstanceFloats),
+             std::vector<float>(batch.instances,
+                                batch.instances + kInstanceFloats * batch.instanceCount)});
     }
     std::vector<CameraPass> passes;
     std::vector<Call> calls;
@@ -143,16 +147,19 @@ TEST_F(RenderSystemTest, CamerasDrawInDepthOrderAndOnlyTheFirstClearsColour) {
 
 TEST_F(RenderSystemTest, SpritesDrawAfterMeshesInSortingOrder) {
     Renderer::SetSortingLayers({"Back", "Default", "Front"});
-    auto sprite = [&](const char* layer, int order, Color color) {
+    // Sizes differ so that each sprite has a quad of its own and a call of its own.
+    auto sprite = [&](const char* layer, int order, Color color, float width) {
         SceneObject& object = SceneObject::Create("Sprite");
         SpriteRenderer& s = object.Add<SpriteRenderer>();
         s.sortingLayerName = layer;
         s.sortingOrder = order;
         s.color = color;
+        s.size = {width, 1};
+        s.RebuildQuad();
     };
-    sprite("Front", 0, Color::Red());
-    sprite("Back", 5, Color::Green());
-    sprite("Front", -1, Color::Blue());
+    sprite("Front", 0, Color::Red(), 1);
+    sprite("Back", 5, Color::Green(), 2);
+    sprite("Front", -1, Color::Blue(), 3);
     Frame();
     ASSERT_EQ(backend->calls.size(), 5u);
     EXPECT_NE(backend->calls[0].shader, ShaderKind::Sprite);
@@ -166,6 +173,27 @@ TEST_F(RenderSystemTest, SpritesDrawAfterMeshesInSortingOrder) {
             << "sprite " << i;
     }
     Renderer::SetSortingLayers({});
+}
+
+TEST_F(RenderSystemTest, BarsOfOneSizeShareAQuadAndDrawInOneCallInSortingOrder) {
+    const Color colors[] = {Color::Red(), Color::Green(), Color::Blue()};
+    const int orders[] = {2, 0, 1};
+    for (int i = 0; i < 3; ++i) {
+        SpriteRenderer& s = SceneObject::Create("Bar").Add<SpriteRenderer>();
+        s.size = {1, 0.15f};
+        s.RebuildQuad();
+        s.sortingOrder = orders[i];
+        s.color = colors[i];
+    }
+    Frame();
+    ASSERT_EQ(backend->calls.size(), 3u) << "ground, box and one call for the bars";
+    const auto& bars = backend->calls[2];
+    ASSERT_EQ(bars.instances, 3);
+    const Color expected[] = {Color::Green(), Color::Blue(), Color::Red()};
+    for (int i = 0; i < 3; ++i) {
+        const float* instance = &bars.allInstances[static_cast<std::size_t>(i * kInstanceFloats)];
+        EXPECT_EQ(Color(instance[16], instance[17], instance[18]), expected[i]) << "bar " << i;
+    }
 }
 
 TEST_F(RenderSystemTest, InstancesCarryTheWorldMatrix) {
