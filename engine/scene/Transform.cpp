@@ -9,9 +9,27 @@ Transform* Transform::Parent() const {
     return parent ? &parent->GetTransform() : nullptr;
 }
 
+const Transform::WorldPose& Transform::World() const {
+    if (world_.epoch == changeEpoch_) return world_;
+    const Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+    if (const Transform* parent = Parent()) {
+        const WorldPose& above = parent->World();
+        world_.matrix = above.matrix * local;
+        world_.position = above.matrix.MultiplyPoint3x4(localPosition_);
+        world_.rotation = above.rotation * localRotation_;
+        world_.lossyScale = Vector3::Scale(above.lossyScale, localScale_);
+    } else {
+        world_.matrix = local;
+        world_.position = localPosition_;
+        world_.rotation = localRotation_;
+        world_.lossyScale = localScale_;
+    }
+    world_.epoch = changeEpoch_;
+    return world_;
+}
+
 Vector3 Transform::Position() const {
-    const Transform* parent = Parent();
-    return parent ? parent->TransformPoint(localPosition_) : localPosition_;
+    return World().position;
 }
 
 void Transform::SetPosition(Vector3 position) {
@@ -21,8 +39,7 @@ void Transform::SetPosition(Vector3 position) {
 }
 
 Quaternion Transform::Rotation() const {
-    const Transform* parent = Parent();
-    return parent ? parent->Rotation() * localRotation_ : localRotation_;
+    return World().rotation;
 }
 
 void Transform::SetRotation(Quaternion rotation) {
@@ -43,14 +60,11 @@ void Transform::SetLocalPositionAndRotation(Vector3 position, Quaternion rotatio
 }
 
 Vector3 Transform::LossyScale() const {
-    const Transform* parent = Parent();
-    return parent ? Vector3::Scale(parent->LossyScale(), localScale_) : localScale_;
+    return World().lossyScale;
 }
 
 Matrix4x4 Transform::LocalToWorldMatrix() const {
-    Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
-    const Transform* parent = Parent();
-    return parent ? parent->LocalToWorldMatrix() * local : local;
+    return World().matrix;
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
@@ -78,15 +92,21 @@ void Transform::SetParent(Transform* parent, bool keepWorldPose) {
     Owner().SetParent(parent ? &parent->Owner() : nullptr, keepWorldPose);
 }
 
-std::size_t Transform::ChildCount() const { return Owner().ChildCount(); }
+std::size_t Transform::ChildCount() const {
+    return Owner().ChildCount();
+}
 
 Transform& Transform::GetChild(std::size_t index) const {
     return Owner().Child(index).GetTransform();
 }
 
-std::size_t Transform::SiblingIndex() const { return Owner().SiblingIndex(); }
+std::size_t Transform::SiblingIndex() const {
+    return Owner().SiblingIndex();
+}
 
-void Transform::SetSiblingIndex(std::size_t index) { Owner().SetSiblingIndex(index); }
+void Transform::SetSiblingIndex(std::size_t index) {
+    Owner().SetSiblingIndex(index);
+}
 
 Transform* Transform::Find(std::string_view path) const {
     const SceneObject* current = &Owner();

@@ -11,7 +11,9 @@
 namespace engine {
 
 /// Position, rotation and scale of a scene object relative to its parent. Every object has
-/// exactly one, as its first component. World values are computed from the parent chain.
+/// exactly one, as its first component. World values are computed from the parent chain and
+/// kept until any transform changes (ChangeEpoch), so that a frame's many reads after its moves
+/// build each object's world pose once from its parent's.
 class Transform final : public Component {
 public:
     Vector3 LocalPosition() const { return localPosition_; }
@@ -79,7 +81,17 @@ public:
     static void Touch() { ++changeEpoch_; }
 
 private:
+    struct WorldPose {
+        std::uint64_t epoch = ~std::uint64_t{0};
+        Matrix4x4 matrix;
+        Quaternion rotation;
+        Vector3 position;
+        Vector3 lossyScale;
+    };
+    const WorldPose& World() const;
+
     static inline std::uint64_t changeEpoch_ = 0;
+    mutable WorldPose world_;
     Vector3 localPosition_ = Vector3::Zero();
     Quaternion localRotation_ = Quaternion::Identity();
     Vector3 localScale_ = Vector3::One();

@@ -43,7 +43,8 @@ protected:
 
     static std::vector<std::string> Tags(const std::vector<Tagged*>& found) {
         std::vector<std::string> tags;
-        for (Tagged* t : found) tags.push_back(t->tag);
+        for (Tagged* t : found)
+            tags.push_back(t->tag);
         return tags;
     }
 
@@ -95,6 +96,29 @@ TEST_F(HierarchyTest, WorldPoseComposesTheParentChain) {
     EXPECT_EQ(t.Position(), Vector3(5, 5, 5));
     t.SetRotation(Quaternion::Identity());
     EXPECT_EQ(t.Rotation(), Quaternion::Identity());
+}
+
+TEST_F(HierarchyTest, AWorldPoseReadOnceFollowsEveryLaterChangeUpTheChain) {
+    SceneObject& grandparent = SceneObject::Create("grandparent");
+    SceneObject& parent = SceneObject::Create("parent", &grandparent);
+    SceneObject& child = SceneObject::Create("child", &parent);
+    Transform& t = child.GetTransform();
+    t.SetLocalPosition({0, 0, 1});
+    ASSERT_EQ(t.Position(), Vector3(0, 0, 1));
+
+    grandparent.GetTransform().SetLocalPosition({0, 5, 0});
+    EXPECT_EQ(t.Position(), Vector3(0, 5, 1)) << "a move two levels up";
+    parent.GetTransform().SetLocalScale({3, 3, 3});
+    EXPECT_EQ(t.Position(), Vector3(0, 5, 3));
+    EXPECT_EQ(t.LossyScale(), Vector3(3, 3, 3));
+    parent.GetTransform().SetLocalRotation(Quaternion::Euler(0, 90, 0));
+    EXPECT_EQ(t.Forward(), Vector3(1, 0, 0));
+    EXPECT_EQ(t.LocalToWorldMatrix().MultiplyPoint3x4(Vector3::Zero()), t.Position());
+
+    SceneObject& elsewhere = SceneObject::Create("elsewhere");
+    elsewhere.GetTransform().SetPosition({100, 0, 0});
+    parent.SetParent(&elsewhere, false);
+    EXPECT_EQ(t.Position(), Vector3(103, 0, 0)) << "a new parent, without a pose change";
 }
 
 TEST_F(HierarchyTest, SetParentKeepsTheWorldPoseOrTheLocalOne) {
