@@ -7,11 +7,15 @@
 
 namespace Kelvo::Base::detail {
 
-std::string SimpleClassName(const std::type_info& type) {
+std::string FullClassName(const std::type_info& type) {
     int status = 0;
     std::unique_ptr<char, decltype(&std::free)> demangled(
         abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), &std::free);
-    const std::string full = status == 0 && demangled ? demangled.get() : type.name();
+    return status == 0 && demangled ? demangled.get() : type.name();
+}
+
+std::string SimpleClassName(const std::type_info& type) {
+    const std::string full = FullClassName(type);
     // Cut at the last "::" outside template arguments.
     std::size_t start = 0;
     int depth = 0;

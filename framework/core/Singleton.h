@@ -13,6 +13,8 @@ namespace Kelvo::Base {
 
 namespace detail {
 
+/// The qualified C++ name of a class ("Kelvo::Base::UiManager", "MainPanel").
+std::string FullClassName(const std::type_info& type);
 /// The class name without its namespaces (those inside template arguments stay).
 std::string SimpleClassName(const std::type_info& type);
 /// Logs the header line and one numbered line per candidate name.
