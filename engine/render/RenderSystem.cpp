@@ -56,6 +56,19 @@ void RenderSystem::Render() {
     DebugLines::Age(Time::DeltaTime());
 }
 
+void RenderSystem::RenderCameras(const std::vector<Camera*>& cameras, RenderTarget& target) {
+    const RenderStats frame = stats_;
+    backend_->BeginFrame(&target, target.Width(), target.Height());
+    bool first = true;
+    for (const Camera* camera : cameras) {
+        if (!camera) continue;
+        DrawCamera(*camera, first);
+        first = false;
+    }
+    backend_->EndFrame();
+    stats_ = frame;
+}
+
 void RenderSystem::DrawCamera(const Camera& camera, bool first) {
     CameraPass pass;
     const Matrix4x4 view = camera.WorldToCameraMatrix();

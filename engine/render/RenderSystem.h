@@ -39,6 +39,11 @@ public:
     ~RenderSystem() override;
 
     void Render() override;
+    /// Draws just `cameras`, in the order given, into `target` now, outside the frame: the first
+    /// clears colour and depth, later ones depth only. No UI, and debug lines are not aged.
+    /// Each camera's projection follows its own target size (Camera::SetTargetSize). Leaves
+    /// LastFrame() and Target() as they were.
+    void RenderCameras(const std::vector<Camera*>& cameras, RenderTarget& target);
 
     void SetBackend(std::unique_ptr<RenderBackend> backend);
     RenderBackend& Backend() { return *backend_; }

@@ -232,5 +232,71 @@ TEST_F(RenderSystemTest, DebugLinesLastTheirDurationInGameTime) {
     EXPECT_EQ(arena.Renderer().LastFrame().lines, 2) << "with and without depth test";
 }
 
+// Also notes where each frame was begun.
+class FrameRecordingBackend : public RecordingBackend {
+public:
+    struct Frame {
+        RenderTarget* target;
+        int width;
+        int height;
+    };
+    void BeginFrame(RenderTarget* target, int width, int height) override {
+        RecordingBackend::BeginFrame(target, width, height);
+        frames.push_back({target, width, height});
+    }
+    std::vector<Frame> frames;
+};
+
+TEST_F(RenderSystemTest, RenderCamerasDrawsJustThoseCamerasIntoTheTargetNow) {
+    auto owned = std::make_unique<FrameRecordingBackend>();
+    FrameRecordingBackend& frames = *owned;
+    backend = owned.get();
+    arena.Renderer().SetBackend(std::move(owned));
+    Camera& main = *Child(*root, "Camera").Get<Camera>();
+    SceneObject& overlay = SceneObject::Create("Overlay");
+    Camera& second = overlay.Add<Camera>();
+    second.depth = 5;
+    second.clearColor = Color::Black();
+    Frame();
+    const RenderStats before = arena.Renderer().LastFrame();
+    ASSERT_EQ(before.cameras, 2);
+    if (DebugLines::Enabled()) DebugLines::Add({0, 0, 0}, {1, 0, 0}, Color::Red());
+
+    backend->passes.clear();
+    backend->calls.clear();
+    frames.frames.clear();
+    RenderTarget target(24, 12);
+    arena.Renderer().RenderCameras({&second, &main}, target);
+
+    ASSERT_EQ(frames.frames.size(), 1u) << "one frame for all the cameras";
+    EXPECT_EQ(frames.frames[0].target, &target);
+    EXPECT_EQ(frames.frames[0].width, 24);
+    EXPECT_EQ(frames.frames[0].height, 12);
+    ASSERT_EQ(backend->passes.size(), 2u);
+    EXPECT_EQ(backend->passes[0].skyTop, Color::Black()) << "the given order, not depth order";
+    EXPECT_TRUE(backend->passes[0].clearColor);
+    EXPECT_FALSE(backend->passes[1].clearColor);
+    EXPECT_EQ(backend->calls.size(), 4u) << "ground and box for each camera";
+    Image image;
+    target.ReadPixels(image);
+    EXPECT_EQ(image.width, 24);
+    EXPECT_EQ(image.At(0, 0), Color::Black()) << "the first camera cleared the target";
+
+    EXPECT_EQ(arena.Renderer().Target(), nullptr);
+    EXPECT_EQ(arena.Renderer().LastFrame().cameras, before.cameras);
+    EXPECT_EQ(arena.Renderer().LastFrame().drawCalls, before.drawCalls);
+    if (DebugLines::Enabled()) {
+        EXPECT_EQ(DebugLines::Lines().size(), 1u) << "the frame ages the lines, not this";
+    }
+
+    backend->passes.clear();
+    arena.Renderer().RenderCameras({&main}, target);
+    ASSERT_EQ(backend->passes.size(), 1u);
+    EXPECT_TRUE(backend->passes[0].clearColor);
+    target.ReadPixels(image);
+    EXPECT_EQ(image.At(0, 0), Color(0x33 / 255.0f, 0x66 / 255.0f, 0xCC / 255.0f));
+    DebugLines::Clear();
+}
+
 }  // namespace
 }  // namespace engine::fixtures

@@ -1,0 +1,286 @@
+#include "framework/debug/Screenshot.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <limits>
+#include <memory>
+#include <stdexcept>
+#include <system_error>
+
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/data/FieldVisitor.h"
+#include "engine/data/TypeRegistry.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Image.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/RenderTarget.h"
+
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wmissing-field-initializers"
+#elif defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#endif
+#include <stb/stb_image_write.h>
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#elif defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+
+RB_REGISTER_COMPONENT(Screenshot, "Screenshot");
+
+namespace {
+
+using engine::Camera;
+using engine::Log;
+
+std::function<std::tm()>& LocalTimeSource() {
+    static std::function<std::tm()> source;
+    return source;
+}
+
+std::tm LocalNow() {
+    if (LocalTimeSource()) return LocalTimeSource()();
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return local;
+}
+
+std::string Folder() {
+    return engine::Application::DataPath() + "/../screenshots/";
+}
+
+std::string ErrnoText(int error) {
+    return std::generic_category().message(error);
+}
+
+// Puts the cameras back as they were, however the capture ends.
+class CameraRestore {
+public:
+    CameraRestore() = default;
+    CameraRestore(const CameraRestore&) = delete;
+    CameraRestore& operator=(const CameraRestore&) = delete;
+    ~CameraRestore() {
+        for (const Saved& saved : saved_) {
+            saved.camera->SetTargetSize(0, 0);
+            saved.camera->fieldOfView = saved.fieldOfView;
+        }
+    }
+    void Aim(Camera& camera, int width, int height) {
+        saved_.push_back({&camera, camera.fieldOfView});
+        camera.SetTargetSize(width, height);
+    }
+
+private:
+    struct Saved {
+        Camera* camera;
+        float fieldOfView;
+    };
+    std::vector<Saved> saved_;
+};
+
+void AppendBytes(void* context, void* data, int size) {
+    auto& out = *static_cast<std::vector<std::uint8_t>*>(context);
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    out.insert(out.end(), bytes, bytes + size);
+}
+
+}  // namespace
+
+void IosResolution::Fields(engine::FieldVisitor& v) {
+    v.Field("name", name);
+    v.Field("portraitHeight", portraitHeight);
+    v.Field("portraitWidth", portraitWidth);
+}
+
+void Screenshot::Fields(engine::FieldVisitor& v) {
+    Component::Fields(v);
+    v.Field("screenshot_iOS", screenshot_iOS);
+    v.Field("iOS_isPortrait", iOS_isPortrait);
+    v.Field("icon", icon);
+    v.Field("screenshot_Android", screenshot_Android);
+    v.Field("screenshot_PC", screenshot_PC);
+    v.Field("texFormat", texFormat);
+    v.Field("android_width", android_width);
+    v.Field("android_height", android_height);
+    v.Field("pc_width", pc_width);
+    v.Field("pc_height", pc_height);
+    v.Field("enlarge", enlarge);
+    v.Field("screenshotKey", screenshotKey);
+    v.Field("iosResolutions", iosResolutions);
+    v.Field("iconResolution", iconResolution);
+}
+
+void Screenshot::LateTick() {
+    if (engine::Input::GetKey(screenshotKey)) TakeScreenshot();
+}
+
+bool Screenshot::TakeScreenshot() {
+    if (screenshot_iOS && !ScreenShotIos(iOS_isPortrait)) return false;
+    if (screenshot_Android && !ScreenShotAndroid()) return false;
+    if (screenshot_PC && !ScreenshotPC()) return false;
+    return true;
+}
+
+bool Screenshot::ScreenShotIos(bool portrait) {
+    std::vector<IosResolution> resolutions = iosResolutions;
+    if (icon) resolutions.push_back(iconResolution);
+    const std::string stamp = TimeStamp();
+    for (const IosResolution& resolution : resolutions) {
+        const std::vector<Camera*> cameras = Camera::AllCameras();
+        const int width = portrait ? resolution.portraitWidth : resolution.portraitHeight;
+        const int height = portrait ? resolution.portraitHeight : resolution.portraitWidth;
+        const std::string device = "iOS_" + resolution.name;
+        std::vector<std::uint8_t> png;
+        if (!Capture(cameras, width, height, device, png)) return false;
+        if (!Save(IosScreenShotName(device, stamp), png)) return false;
+    }
+    return true;
+}
+
+bool Screenshot::ScreenShotAndroid() {
+    return ShootMainCamera(android_width, android_height, 800, 480, "ANDROID+");
+}
+
+bool Screenshot::ScreenshotPC() {
+    return ShootMainCamera(pc_width, pc_height, 1600, 900, "PC+");
+}
+
+bool Screenshot::ShootMainCamera(std::int32_t& width, std::int32_t& height, int defaultWidth,
+                                 int defaultHeight, const std::string& platform) {
+    if (width == 0) width = defaultWidth;
+    if (height == 0) height = defaultHeight;
+    const long long w = static_cast<long long>(width) * enlarge;
+    const long long h = static_cast<long long>(height) * enlarge;
+    const std::string what = platform + "screen";
+    Camera* main = Camera::Main();
+    if (!main) {
+        Log::Error("Screenshot: cannot take " + what + ": there is no main camera");
+        return false;
+    }
+    std::vector<std::uint8_t> png;
+    if (!Capture({main}, w, h, what, png)) return false;
+    // Capture refused anything outside an int, so the name gets the size drawn.
+    return Save(ScreenShotName(platform, static_cast<int>(w), static_cast<int>(h)), png);
+}
+
+bool Screenshot::Capture(const std::vector<Camera*>& cameras, long long width, long long height,
+                         const std::string& what, std::vector<std::uint8_t>& png) const {
+    const std::string size = std::to_string(width) + "x" + std::to_string(height);
+    try {
+        // RenderTarget refuses what it cannot draw; a size outside an int never reaches it.
+        constexpr long long kIntMax = std::numeric_limits<int>::max();
+        if (width < 1 || height < 1 || width > kIntMax || height > kIntMax) {
+            throw std::invalid_argument("the size is out of range");
+        }
+        const int w = static_cast<int>(width);
+        const int h = static_cast<int>(height);
+        auto target = std::make_unique<engine::RenderTarget>(w, h);
+        engine::Image image;
+        {
+            CameraRestore restore;
+            std::vector<Camera*> drawn;
+            for (Camera* camera : cameras) {
+                if (!camera->IsActiveAndEnabled()) continue;
+                restore.Aim(*camera, w, h);
+                drawn.push_back(camera);
+            }
+            engine::Engine::Current().Service<engine::RenderSystem>().RenderCameras(drawn, *target);
+        }
+        target->ReadPixels(image);
+        target.reset();
+
+        const int channels = texFormat == TextureFormat::RGBA32 ? 4 : 3;
+        std::vector<std::uint8_t> pixels;
+        if (channels == 4) {
+            pixels = std::move(image.rgba);
+        } else {
+            pixels.reserve(image.rgba.size() / 4 * 3);
+            for (std::size_t i = 0; i + 3 < image.rgba.size(); i += 4) {
+                pixels.insert(pixels.end(), {image.rgba[i], image.rgba[i + 1], image.rgba[i + 2]});
+            }
+        }
+        png.clear();
+        // The file wants the top row first; the image has the bottom one first.
+        stbi_flip_vertically_on_write(1);
+        if (!stbi_write_png_to_func(AppendBytes, &png, image.width, image.height, channels,
+                                    pixels.data(), image.width * channels)) {
+            throw std::runtime_error("the PNG could not be encoded");
+        }
+        return true;
+    } catch (const std::exception& e) {
+        Log::Error("Screenshot: cannot take " + what + " at " + size + ": " + e.what());
+        return false;
+    }
+}
+
+bool Screenshot::Save(const std::string& path, const std::vector<std::uint8_t>& png) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(path).parent_path();
+    std::error_code error;
+    if (!fs::is_directory(folder, error)) {
+        fs::create_directories(folder, error);
+        if (error) {
+            Log::Error("Screenshot: cannot create the folder '" + folder.string() +
+                       "': " + error.message());
+            return false;
+        }
+    }
+
+    // "x": opening fails on a name that is taken, so no picture replaces another.
+    const std::string base = path.substr(0, path.size() - 4);
+    const std::string extension = path.substr(path.size() - 4);
+    constexpr int kMostSuffixes = 100000;
+    std::string chosen = path;
+    std::FILE* file = nullptr;
+    for (int n = 1; n <= kMostSuffixes; ++n) {
+        file = std::fopen(chosen.c_str(), "wbx");
+        if (file || errno != EEXIST) break;
+        chosen = base + "-" + std::to_string(n) + extension;
+    }
+    if (!file) {
+        const int reason = errno;
+        Log::Error("Screenshot: cannot write '" + chosen + "': " +
+                   (reason == EEXIST ? std::string("every name is taken") : ErrnoText(reason)));
+        return false;
+    }
+    const std::size_t written = std::fwrite(png.data(), 1, png.size(), file);
+    // A short write without a reason is an I/O error all the same.
+    int reason = written == png.size() ? 0 : (errno != 0 ? errno : EIO);
+    if (std::fclose(file) != 0 && reason == 0) reason = errno != 0 ? errno : EIO;
+    if (reason != 0) {
+        std::remove(chosen.c_str());
+        Log::Error("Screenshot: cannot write '" + chosen + "': " + ErrnoText(reason));
+        return false;
+    }
+    Log::Info("Took screenshot to: " + chosen);
+    return true;
+}
+
+std::string Screenshot::ScreenShotName(const std::string& platform, int width, int height) {
+    return Folder() + platform + "screen_" + std::to_string(width) + "x" + std::to_string(height) +
+           "_" + TimeStamp() + ".png";
+}
+
+std::string Screenshot::IosScreenShotName(const std::string& device, const std::string& wildcard) {
+    return Folder() + device + "_" + wildcard + ".png";
+}
+
+std::string Screenshot::TimeStamp() {
+    const std::tm now = LocalNow();
+    char text[64];
+    if (std::strftime(text, sizeof(text), "%Y-%m-%d_%H-%M-%S", &now) == 0) return {};
+    return text;
+}
+
+void Screenshot::SetLocalTimeSource(std::function<std::tm()> now) {
+    LocalTimeSource() = std::move(now);
+}
