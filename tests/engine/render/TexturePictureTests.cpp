@@ -10,6 +10,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/RectTransform.h"
 #include "tests/engine/render/RenderFixture.h"
 #include "tests/engine/render/TextureFixture.h"
@@ -111,6 +112,22 @@ TEST_F(TexturePictureTest, ABoxFaceShowsItsTextureUprightTimesTheColour) {
         EXPECT_TRUE(Near(Seen(image, q.world), q.expected))
             << "at " << q.world.x << ", " << q.world.y;
     }
+}
+
+TEST_F(TexturePictureTest, ASpriteShowsItsMaterialsTextureUpright) {
+    SceneObject& object = SceneObject::Create("Sprite");
+    object.GetTransform().SetPosition({0, 1, -3});
+    SpriteRenderer& sprite = object.Add<SpriteRenderer>();
+    sprite.size = {2, 2};
+    sprite.RebuildQuad();
+    sprite.color = Color(0.5f, 1, 1);
+    sprite.GetMaterial().texture = "textures/Quarters.png";
+    const Image image = Render();
+    // The quad lies in x -1..1, y 0..2 at z = -3, facing the camera.
+    EXPECT_TRUE(Near(Seen(image, {-0.5f, 1.5f, -3}), Color(0.5f, 0, 0)));
+    EXPECT_TRUE(Near(Seen(image, {0.5f, 1.5f, -3}), Color::Green()));
+    EXPECT_TRUE(Near(Seen(image, {-0.5f, 0.5f, -3}), Color::Blue()));
+    EXPECT_TRUE(Near(Seen(image, {0.5f, 0.5f, -3}), Color(0.5f, 1, 1)));
 }
 
 TEST_F(TexturePictureTest, AFileThatIsNoTextureLogsOnceAndTheSurfaceDrawsInItsColour) {
