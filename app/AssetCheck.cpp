@@ -96,6 +96,16 @@ struct Problem {
     std::string line;
 };
 
+/// The data file a logged error starts with ("materials/Crate.json: /texture: ..."), or "".
+std::string NamedFile(const std::string& text) {
+    constexpr std::string_view kEnd = ".json: ";
+    const std::size_t end = text.find(kEnd);
+    if (end == std::string::npos) return {};
+    std::string file = text.substr(0, end + 5);
+    if (file.find(' ') != std::string::npos) return {};
+    return file;
+}
+
 /// The problems of one file: what the load threw, and the errors it logged on the way.
 std::vector<Problem> CheckFile(const std::string& root, const DataFile& file) {
     const std::string display = file.path + ".json";
@@ -120,8 +130,17 @@ std::vector<Problem> CheckFile(const std::string& root, const DataFile& file) {
     }
     for (const engine::LogLine& line : log.Lines()) {
         if (line.level != engine::LogLevel::Error) continue;
-        std::string message = display + ": " + line.text;
-        found.push_back({message, message});
+        // An error that names its own data file (a material's missing texture, say) belongs to
+        // that file, as a load failure does.
+        const std::string origin = NamedFile(line.text);
+        if (origin.empty()) {
+            std::string message = display + ": " + line.text;
+            found.push_back({message, message});
+        } else {
+            found.push_back({line.text, origin == display
+                                            ? line.text
+                                            : line.text + " (reached from " + display + ")"});
+        }
     }
     return found;
 }
@@ -148,9 +167,11 @@ int CheckAssets(const std::string& dir, std::ostream& out, std::ostream& problem
     auto report = [&](const Problem& problem) {
         if (reported.insert(problem.message).second) problems << problem.line << "\n";
     };
-    for (const std::string& line : listing) report({line, line});
+    for (const std::string& line : listing)
+        report({line, line});
     for (const DataFile& file : files) {
-        for (const Problem& problem : CheckFile(dir, file)) report(problem);
+        for (const Problem& problem : CheckFile(dir, file))
+            report(problem);
     }
     out << "checked " << Counted(files.size(), "file", "files") << ": "
         << Counted(reported.size(), "problem", "problems") << "\n";

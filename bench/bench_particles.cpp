@@ -1,5 +1,7 @@
 // The cost of effects: ten emitters of about 1 000 live particles each stepping a frame (no
-// collision), and one emitter of about 1 000 particles colliding with 50 boxes. "per_particle"
+// collision), the same seen by a camera (their particles gathered and sorted far to near for
+// drawing, through the null backend), and one emitter of about 1 000 particles colliding with
+// 50 boxes. "per_particle"
 // is the frame's time over its live particles. Allocations inside the timed loops are counted
 // (allocs_per_frame, counted inside the engine's frames, should be 0 once the systems are
 // warm).
@@ -16,6 +18,9 @@
 #include "engine/math/Random.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ParticleRenderer.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 
@@ -82,6 +87,32 @@ void BM_TenSystemsOfAThousand(benchmark::State& state) {
     Report(state, systems, frameAllocations, -1);
 }
 BENCHMARK(BM_TenSystemsOfAThousand)->Unit(benchmark::kMicrosecond);
+
+// The same ten fountains, half round and half square, in front of a camera: the frame now also
+// orders their 10 000 particles by depth for drawing.
+void BM_TenSystemsOfAThousandDrawn(benchmark::State& state) {
+    engine::Engine engine;
+    engine::Random::InitState(1);
+    engine::RenderSystem& renderer = engine.Service<engine::RenderSystem>();
+    SceneObject& camera = SceneObject::Create("Camera");
+    camera.GetTransform().SetPositionAndRotation({20, 8, -30}, Quaternion::Euler(15, 0, 0));
+    camera.Add<engine::Camera>();
+    std::vector<ParticleSystem*> systems;
+    for (int i = 0; i < kSystems; ++i) {
+        ParticleSystem& system = Fountain({i * 5.0f, 0, 0});
+        system.Owner().Add<engine::ParticleRenderer>().shape =
+            i % 2 == 0 ? engine::ParticleRenderer::Shape::Round
+                       : engine::ParticleRenderer::Shape::Square;
+        systems.push_back(&system);
+    }
+    engine.StepFrames(120);
+    long long frameAllocations = 0;
+    for (auto _ : state)
+        Frame(engine, frameAllocations);
+    Report(state, systems, frameAllocations, -1);
+    state.counters["drawn"] = renderer.LastFrame().particles;
+}
+BENCHMARK(BM_TenSystemsOfAThousandDrawn)->Unit(benchmark::kMicrosecond);
 
 // One fountain over a floor of 50 tiles, its particles bouncing on them: a ray a particle a
 // frame, and the hits recorded.

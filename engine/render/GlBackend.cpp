@@ -4,6 +4,7 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderTarget.h"
+#include "engine/render/Texture.h"
 
 namespace engine {
 namespace {
@@ -25,29 +27,49 @@ layout(location = 8) in vec4 iColor;
 uniform mat4 uViewProjection;
 out vec3 vNormal;
 out vec4 vColor;
+out vec2 vUv;
+out vec3 vWorld;
 void main() {
     vec4 world = iModel * vec4(aPosition, 1.0);
     vNormal = transpose(inverse(mat3(iModel))) * aNormal;
     vColor = aColor * iColor;
+    vUv = aUv;
+    vWorld = world.xyz;
     gl_Position = uViewProjection * world;
 }
 )";
 
+// Mesh uvs have v going up and textures keep their top row first: t runs the other way.
+// Fog keeps the surface's colour up to uFogRange.x from the camera and is all fog from
+// uFogRange.y on.
 constexpr const char* kFragment = R"(
 in vec3 vNormal;
 in vec4 vColor;
+in vec2 vUv;
+in vec3 vWorld;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform int uLit;
+uniform sampler2D uTexture;
+uniform int uFog;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+uniform vec3 uCameraPosition;
 out vec4 fragColor;
 void main() {
-    vec3 color = vColor.rgb;
+    vec4 albedo = vColor * texture(uTexture, vec2(vUv.x, 1.0 - vUv.y));
+    vec3 color = albedo.rgb;
     if (uLit == 1) {
         float facing = max(dot(normalize(vNormal), -uLightDirection), 0.0);
         color *= uAmbient + uLightColor * facing;
     }
-    fragColor = vec4(color, vColor.a);
+    if (uFog == 1) {
+        float away = length(vWorld - uCameraPosition);
+        float keep = clamp((uFogRange.y - away) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
+        color = mix(uFogColor, color, keep);
+    }
+    fragColor = vec4(color, albedo.a);
 }
 )";
 
@@ -132,28 +154,34 @@ constexpr const char* kScreenVertex = R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
-layout(location = 3) in float aGlyph;
+layout(location = 3) in float aFill;
 uniform vec2 uScreenSize;
 out vec2 vUv;
 out vec4 vColor;
-out float vGlyph;
+out float vFill;
 void main() {
     vUv = aUv;
     vColor = aColor;
-    vGlyph = aGlyph;
+    vFill = aFill;
     gl_Position = vec4(aPosition / uScreenSize * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
-// The atlas's rows go up top first, so texture t runs down the image as the draw list's v does.
+// The atlas's and textures' rows go up top first, so texture t runs down the image as the
+// draw list's v does. vFill: 0 plain colour, 1 the atlas as alpha, 2 the run's texture.
 constexpr const char* kScreenFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
-in float vGlyph;
+in float vFill;
 uniform sampler2D uAtlas;
+uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() {
-    float coverage = vGlyph > 0.5 ? texture(uAtlas, vUv).r : 1.0;
+    if (vFill > 1.5) {
+        fragColor = vColor * texture(uTexture, vUv);
+        return;
+    }
+    float coverage = vFill > 0.5 ? texture(uAtlas, vUv).r : 1.0;
     fragColor = vec4(vColor.rgb, vColor.a * coverage);
 }
 )";
@@ -248,6 +276,11 @@ GlBackend::GlBackend(bool es) : es_(es) {
     uLightColor_ = glGetUniformLocation(program_, "uLightColor");
     uAmbient_ = glGetUniformLocation(program_, "uAmbient");
     uLit_ = glGetUniformLocation(program_, "uLit");
+    uTexture_ = glGetUniformLocation(program_, "uTexture");
+    uFog_ = glGetUniformLocation(program_, "uFog");
+    uFogColor_ = glGetUniformLocation(program_, "uFogColor");
+    uFogRange_ = glGetUniformLocation(program_, "uFogRange");
+    uCameraPosition_ = glGetUniformLocation(program_, "uCameraPosition");
     uSkyTop_ = glGetUniformLocation(skyProgram_, "uSkyTop");
     uSkyBottom_ = glGetUniformLocation(skyProgram_, "uSkyBottom");
     glGenVertexArrays(1, &skyVao_);
@@ -266,6 +299,37 @@ GlBackend::GlBackend(bool es) : es_(es) {
     glBindVertexArray(0);
     SetUpParticles();
     SetUpScreen();
+    SetUpTextures();
+}
+
+void GlBackend::SetUpTextures() {
+    glGenSamplers(1, &repeatSampler_);
+    glGenSamplers(1, &clampSampler_);
+    for (GLuint sampler : {repeatSampler_, clampSampler_}) {
+        const GLint wrap = sampler == repeatSampler_ ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+        glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, wrap);
+        glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, wrap);
+    }
+}
+
+unsigned GlBackend::TextureFor(const Texture* texture) {
+    if (!texture) texture = &Texture::White();
+    auto found = textures_.find(texture);
+    if (found != textures_.end()) return found->second;
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->Width(), texture->Height(), 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, texture->Pixels().data());
+    // Sampling comes from the sampler objects; these only make the texture complete without
+    // mipmaps whatever is bound.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    textures_.emplace(texture, name);
+    return name;
 }
 
 void GlBackend::SetUpParticles() {
@@ -301,6 +365,7 @@ void GlBackend::SetUpScreen() {
     screenProgram_ = Link(es_, kScreenVertex, kScreenFragment);
     uScreenSize_ = glGetUniformLocation(screenProgram_, "uScreenSize");
     uAtlas_ = glGetUniformLocation(screenProgram_, "uAtlas");
+    uScreenTexture_ = glGetUniformLocation(screenProgram_, "uTexture");
     glGenVertexArrays(1, &screenVao_);
     glGenBuffers(1, &screenBuffer_);
     glBindVertexArray(screenVao_);
@@ -328,6 +393,10 @@ void GlBackend::SetUpScreen() {
 }
 
 GlBackend::~GlBackend() {
+    for (auto& [texture, name] : textures_)
+        glDeleteTextures(1, &name);
+    glDeleteSamplers(1, &repeatSampler_);
+    glDeleteSamplers(1, &clampSampler_);
     for (auto& [id, mesh] : meshes_) {
         glDeleteVertexArrays(1, &mesh.vao);
         glDeleteBuffers(1, &mesh.vertices);
@@ -395,6 +464,12 @@ void GlBackend::BeginCamera(const CameraPass& pass) {
                 pass.lightDirection.z);
     glUniform3f(uLightColor_, pass.lightColor.r, pass.lightColor.g, pass.lightColor.b);
     glUniform3f(uAmbient_, pass.ambientColor.r, pass.ambientColor.g, pass.ambientColor.b);
+    glUniform1i(uTexture_, 0);
+    fog_ = pass.fog;
+    glUniform3f(uFogColor_, pass.fogColor.r, pass.fogColor.g, pass.fogColor.b);
+    glUniform2f(uFogRange_, pass.fogStart, pass.fogEnd);
+    glUniform3f(uCameraPosition_, pass.cameraPosition.x, pass.cameraPosition.y,
+                pass.cameraPosition.z);
 }
 
 void GlBackend::Draw(const DrawBatch& batch) {
@@ -413,6 +488,11 @@ void GlBackend::Draw(const DrawBatch& batch) {
         blending_ = blend;
     }
     glUniform1i(uLit_, batch.shader == ShaderKind::Lit ? 1 : 0);
+    glUniform1i(uFog_, fog_ && batch.shader != ShaderKind::Sprite ? 1 : 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, TextureFor(batch.texture));
+    // Sprites stop at their edge; meshes tile their texture.
+    glBindSampler(0, batch.shader == ShaderKind::Sprite ? clampSampler_ : repeatSampler_);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     // A fresh store each batch lets the driver keep drawing from the last one meanwhile.
     glBufferData(GL_ARRAY_BUFFER,
@@ -458,7 +538,8 @@ void GlBackend::DrawParticles(const float* instances, int count, bool round) {
 }
 
 void GlBackend::DrawScreen(const float* vertices, int vertexCount, int screenWidth,
-                           int screenHeight, const AlphaImage& atlas) {
+                           int screenHeight, const AlphaImage& atlas,
+                           std::span<const ScreenRun> runs) {
     if (vertexCount < 3 || screenWidth <= 0 || screenHeight <= 0) return;
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, atlasTexture_);
@@ -468,6 +549,8 @@ void GlBackend::DrawScreen(const float* vertices, int vertexCount, int screenWid
                      GL_UNSIGNED_BYTE, atlas.alpha);
         uploadedAtlas_ = atlas.alpha;
     }
+    glBindSampler(0, clampSampler_);
+    glBindSampler(1, clampSampler_);
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
@@ -476,13 +559,27 @@ void GlBackend::DrawScreen(const float* vertices, int vertexCount, int screenWid
     glUseProgram(screenProgram_);
     glUniform2f(uScreenSize_, static_cast<float>(screenWidth), static_cast<float>(screenHeight));
     glUniform1i(uAtlas_, 0);
+    glUniform1i(uScreenTexture_, 1);
     glBindVertexArray(screenVao_);
     glBindBuffer(GL_ARRAY_BUFFER, screenBuffer_);
     glBufferData(GL_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(sizeof(float) * kScreenVertexFloats * vertexCount),
                  vertices, GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, vertexCount);
+    const ScreenRun all{0, vertexCount, nullptr};
+    if (runs.empty()) runs = std::span<const ScreenRun>(&all, 1);
+    for (const ScreenRun& run : runs) {
+        const int first = std::max(run.firstVertex, 0);
+        const int count = std::min(run.vertexCount, vertexCount - first);
+        if (count <= 0) continue;
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, TextureFor(run.texture));
+        glDrawArrays(GL_TRIANGLES, first, count);
+    }
     glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glBindSampler(0, 0);
+    glBindSampler(1, 0);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
     glUseProgram(program_);

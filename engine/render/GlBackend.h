@@ -25,7 +25,7 @@ public:
     void DrawLines(const float* vertices, int vertexCount, bool depthTest) override;
     void DrawParticles(const float* instances, int count, bool round) override;
     void DrawScreen(const float* vertices, int vertexCount, int screenWidth, int screenHeight,
-                    const AlphaImage& atlas) override;
+                    const AlphaImage& atlas, std::span<const ScreenRun> runs) override;
     void EndFrame() override;
     void Finish() override;
     void ReadPixels(RenderTarget& target, Image& out) override;
@@ -44,6 +44,9 @@ private:
     void DropIdleMeshes();
     void SetUpParticles();
     void SetUpScreen();
+    void SetUpTextures();
+    /// The GPU copy of a texture (white for null), uploaded on first use and kept.
+    unsigned TextureFor(const Texture* texture);
 
     bool es_;
     unsigned program_ = 0, skyProgram_ = 0, skyVao_ = 0, instanceBuffer_ = 0;
@@ -60,6 +63,12 @@ private:
     int uViewProjection_ = -1, uLightDirection_ = -1, uLightColor_ = -1, uAmbient_ = -1, uLit_ = -1,
         uSkyTop_ = -1, uSkyBottom_ = -1;
     std::unordered_map<std::uint64_t, GpuMesh> meshes_;
+    // Textures live as long as the process (see Texture), so their address is a safe key.
+    std::unordered_map<const Texture*, unsigned> textures_;
+    unsigned repeatSampler_ = 0, clampSampler_ = 0;
+    int uTexture_ = -1, uFog_ = -1, uFogColor_ = -1, uFogRange_ = -1, uCameraPosition_ = -1,
+        uScreenTexture_ = -1;
+    bool fog_ = false;
     std::uint64_t frame_ = 0;
     bool blending_ = false;
     int width_ = 0, height_ = 0;

@@ -1,8 +1,13 @@
 #include "engine/render/Material.h"
 
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/data/AssetDatabase.h"
+#include "engine/data/DataError.h"
 #include "engine/data/FieldVisitor.h"
 #include "engine/data/MathCodecs.h"
 #include "engine/data/TypeRegistry.h"
+#include "engine/render/Texture.h"
 
 namespace engine {
 
@@ -11,6 +16,30 @@ void Material::Fields(FieldVisitor& v) {
     v.Field("shader", shader);
     v.Field("color", color);
     v.Field("texture", texture);
+}
+
+void Material::OnLoaded() {
+    DrawnTexture();
+}
+
+const Texture* Material::DrawnTexture() const {
+    if (texture == resolvedPath_) return resolved_;
+    resolvedPath_ = texture;
+    resolved_ = nullptr;
+    if (texture.empty()) return nullptr;
+    const AssetDatabase* assets = AssetDatabase::Current();
+    const std::string& root = assets ? assets->Root() : Application::DataPath();
+    std::string problem;
+    resolved_ = Texture::Load(root, texture, problem);
+    if (!resolved_) {
+        const std::string what = "texture '" + texture + "': " + problem;
+        // Written as the loader writes its errors, so that the asset check reports it once
+        // however many files reach this material.
+        Log::Error(AssetPath().empty()
+                       ? "a material's " + what
+                       : DataError::Format(AssetPath() + ".json", "/texture", what));
+    }
+    return resolved_;
 }
 
 Material& Material::Default() {

@@ -8,6 +8,8 @@
 
 namespace engine {
 
+class Texture;
+
 enum class ShaderKind { Lit, Unlit, Sprite };
 
 template <>
@@ -21,14 +23,25 @@ class Material : public Asset {
 public:
     ShaderKind shader = ShaderKind::Lit;
     Color color = Color::White();
-    /// A picture under the assets folder; empty for none. Only read so far: surfaces draw in
-    /// their colour.
+    /// A PNG under the assets folder, sampled and multiplied by the colour; empty for none.
     std::string texture;
 
     void Fields(FieldVisitor& v) override;
+    /// Reports a texture that cannot be loaded as soon as the material is.
+    void OnLoaded() override;
+
+    /// The decoded `texture`, looked up under the current asset database's folder (else the
+    /// application's data folder) the first time it is asked for after the path changed;
+    /// nullptr when there is none or it cannot be loaded. A failure logs one error naming the
+    /// material and the file, and the surface draws in its colour.
+    const Texture* DrawnTexture() const;
 
     /// The material every renderer without one uses: white, lit.
     static Material& Default();
+
+private:
+    mutable std::string resolvedPath_;
+    mutable const Texture* resolved_ = nullptr;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 
 #include "engine/math/Color.h"
 #include "engine/math/Matrix4x4.h"
@@ -12,6 +13,7 @@ namespace engine {
 
 class Mesh;
 class RenderTarget;
+class Texture;
 struct Image;
 
 /// Floats per drawn instance: the model matrix, column-major, then the colour.
@@ -32,12 +34,22 @@ struct CameraPass {
     /// The camera's right and up in world space: billboards lie along them.
     Vector3 cameraRight = Vector3::Right();
     Vector3 cameraUp = Vector3::Up();
+    Vector3 cameraPosition;
+    /// Linear fog over lit and unlit surfaces by their distance from the camera: none before
+    /// fogStart, all fogColor from fogEnd on.
+    bool fog = false;
+    Color fogColor;
+    float fogStart = 0;
+    float fogEnd = 1;
 };
 
-/// Instances of one mesh with one shader, drawn in one call.
+/// Instances of one mesh with one shader and texture, drawn in one call.
 struct DrawBatch {
     const Mesh* mesh = nullptr;
     ShaderKind shader = ShaderKind::Lit;
+    /// Sampled and multiplied by the colour (repeating for meshes, clamped for sprites); null
+    /// samples white.
+    const Texture* texture = nullptr;
     const float* instances = nullptr;
     int instanceCount = 0;
 };
@@ -49,8 +61,23 @@ inline constexpr int kLineVertexFloats = 7;
 inline constexpr int kParticleFloats = 9;
 
 /// Floats per screen-space vertex: pixel position, uv (v down from the top), the colour, then
-/// 1 to sample the glyph atlas as alpha or 0 for plain colour.
+/// how it is filled: kScreenPlain, kScreenGlyph or kScreenTextured.
 inline constexpr int kScreenVertexFloats = 9;
+/// Just the colour.
+inline constexpr float kScreenPlain = 0;
+/// The colour with the glyph atlas as its alpha.
+inline constexpr float kScreenGlyph = 1;
+/// The colour times its run's texture.
+inline constexpr float kScreenTextured = 2;
+
+/// Consecutive screen vertices whose textured ones sample one texture; plain and glyph
+/// vertices may be in any run.
+struct ScreenRun {
+    int firstVertex = 0;
+    int vertexCount = 0;
+    /// Null samples white.
+    const Texture* texture = nullptr;
+};
 
 /// A one-channel coverage image, rows top first.
 struct AlphaImage {
@@ -87,15 +114,18 @@ public:
         (void)count;
         (void)round;
     }
-    /// Triangles in screen pixels (origin bottom-left) over everything the cameras drew, with
-    /// `atlas` as the glyph texture. The atlas is uploaded on the first call that names it.
+    /// Triangles in screen pixels (origin bottom-left) over everything the cameras drew, in
+    /// order, run by run, with `atlas` as the glyph texture (uploaded on the first call that
+    /// names it). The runs cover the vertices in order; none draws them all in one run.
     virtual void DrawScreen(const float* vertices, int vertexCount, int screenWidth,
-                            int screenHeight, const AlphaImage& atlas) {
+                            int screenHeight, const AlphaImage& atlas,
+                            std::span<const ScreenRun> runs) {
         (void)vertices;
         (void)vertexCount;
         (void)screenWidth;
         (void)screenHeight;
         (void)atlas;
+        (void)runs;
     }
     virtual void EndFrame() = 0;
     /// Waits until everything issued has been drawn.

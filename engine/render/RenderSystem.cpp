@@ -1,9 +1,15 @@
 #include "engine/render/RenderSystem.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cmath>
 
+#include "engine/core/Application.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/data/AssetDatabase.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DebugLines.h"
@@ -11,10 +17,12 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/NullBackend.h"
 #include "engine/render/ParticleRenderer.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Font.h"
@@ -26,6 +34,33 @@ namespace {
 
 // How far the sky's bottom fades from the clear colour towards white.
 constexpr float kHorizonFade = 0.45f;
+
+// A key whose unsigned order puts the deepest first: the depth's bits turned so that unsigned
+// order is the reverse of float order, above the particle's index.
+std::uint64_t FarFirstKey(float depth, std::uint32_t index) {
+    auto bits = std::bit_cast<std::uint32_t>(depth);
+    const std::uint32_t ascending = (bits & 0x80000000u) ? ~bits : bits | 0x80000000u;
+    return (static_cast<std::uint64_t>(~ascending) << 32) | index;
+}
+
+// Sorts keys made in index order by their upper half, a byte at a time from the lowest (a
+// stable radix sort): equal depths stay in index order, so the picture does not flicker, and
+// thousands of particles sort in a few passes where a comparison sort takes many times longer.
+void SortByDepth(std::vector<std::uint64_t>& keys, std::vector<std::uint64_t>& scratch) {
+    scratch.resize(keys.size());
+    for (int shift = 32; shift < 64; shift += 8) {
+        std::array<std::uint32_t, 257> start{};
+        for (std::uint64_t key : keys)
+            ++start[((key >> shift) & 0xFF) + 1];
+        // A byte that every key shares orders nothing.
+        if (std::find(start.begin(), start.end(), keys.size()) != start.end()) continue;
+        for (std::size_t b = 1; b < start.size(); ++b)
+            start[b] += start[b - 1];
+        for (std::uint64_t key : keys)
+            scratch[start[(key >> shift) & 0xFF]++] = key;
+        keys.swap(scratch);
+    }
+}
 
 }  // namespace
 
@@ -43,8 +78,13 @@ void RenderSystem::Render() {
     const int height = target_ ? target_->Height() : Screen::Height();
     backend_->BeginFrame(target_, width, height);
     cameras_.assign(Camera::AllCameras().begin(), Camera::AllCameras().end());
-    std::stable_sort(cameras_.begin(), cameras_.end(),
-                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    // By depth, equal ones in enable order. There are few cameras: an insertion sort needs no
+    // buffer, where std::stable_sort would take one every frame.
+    for (std::size_t i = 1; i < cameras_.size(); ++i) {
+        for (std::size_t j = i; j > 0 && cameras_[j]->depth < cameras_[j - 1]->depth; --j) {
+            std::swap(cameras_[j], cameras_[j - 1]);
+        }
+    }
     bool first = true;
     for (const Camera* camera : cameras_) {
         DrawCamera(*camera, first);
@@ -87,6 +127,14 @@ void RenderSystem::DrawCamera(const Camera& camera, bool first) {
     pass.clearColor = first;
     pass.cameraRight = camera.GetTransform().Right();
     pass.cameraUp = camera.GetTransform().Up();
+    pass.cameraPosition = camera.GetTransform().Position();
+    if (const RenderSettings* settings = RenderSettings::Current();
+        settings && settings->FogDrawn()) {
+        pass.fog = true;
+        pass.fogColor = settings->fogColor;
+        pass.fogStart = settings->fogStartDistance;
+        pass.fogEnd = settings->fogEndDistance;
+    }
     backend_->BeginCamera(pass);
 
     items_.clear();
@@ -94,26 +142,36 @@ void RenderSystem::DrawCamera(const Camera& camera, bool first) {
         if (!renderer->IsDrawn()) continue;
         if ((camera.cullingMask & (1 << renderer->Owner().Layer())) == 0) continue;
         const bool sprite = renderer->IsSprite();
-        const ShaderKind shader = sprite ? ShaderKind::Sprite : renderer->DrawnMaterial().shader;
-        const float depth = view.MultiplyPoint(renderer->GetTransform().Position()).z;
-        items_.push_back({renderer->DrawnMesh(), renderer, shader, sprite,
-                          renderer->SortingLayerIndex(), renderer->sortingOrder, depth});
+        const Material& material = renderer->DrawnMaterial();
+        const ShaderKind shader = sprite ? ShaderKind::Sprite : material.shader;
+        float depth = view.MultiplyPoint(renderer->GetTransform().Position()).z;
+        // A broken transform must not break the sort's ordering.
+        if (std::isnan(depth)) depth = 0;
+        items_.push_back({renderer->DrawnMesh(), renderer, shader, material.DrawnTexture(), sprite,
+                          renderer->SortingLayerIndex(), renderer->sortingOrder, depth,
+                          static_cast<std::uint32_t>(items_.size())});
     }
-    const auto spritesBegin = std::stable_partition(items_.begin(), items_.end(),
-                                                    [](const Item& i) { return !i.sprite; });
+    // The stable algorithms take a buffer every frame; the enable order as the last key keeps
+    // the order fixed without one.
+    const auto spritesBegin =
+        std::partition(items_.begin(), items_.end(), [](const Item& i) { return !i.sprite; });
     std::sort(items_.begin(), spritesBegin, [](const Item& a, const Item& b) {
         if (a.shader != b.shader) return a.shader < b.shader;
-        return a.mesh->Id() < b.mesh->Id();
+        if (a.texture != b.texture) return std::less<const Texture*>()(a.texture, b.texture);
+        if (a.mesh->Id() != b.mesh->Id()) return a.mesh->Id() < b.mesh->Id();
+        return a.index < b.index;
     });
-    std::stable_sort(spritesBegin, items_.end(), [](const Item& a, const Item& b) {
+    std::sort(spritesBegin, items_.end(), [](const Item& a, const Item& b) {
         if (a.layer != b.layer) return a.layer < b.layer;
         if (a.order != b.order) return a.order < b.order;
-        return a.depth > b.depth;
+        if (a.depth != b.depth) return a.depth > b.depth;
+        return a.index < b.index;
     });
     std::size_t begin = 0;
     for (std::size_t i = 1; i <= items_.size(); ++i) {
         if (i == items_.size() || items_[i].mesh != items_[begin].mesh ||
-            items_[i].shader != items_[begin].shader || items_[i].sprite != items_[begin].sprite) {
+            items_[i].shader != items_[begin].shader || items_[i].sprite != items_[begin].sprite ||
+            items_[i].texture != items_[begin].texture) {
             Flush(begin, i);
             begin = i;
         }
@@ -123,30 +181,53 @@ void RenderSystem::DrawCamera(const Camera& camera, bool first) {
 }
 
 void RenderSystem::DrawParticles(const Camera& camera) {
-    for (bool round : {false, true}) {
-        particleData_.clear();
-        for (const ParticleRenderer* renderer : ParticleRenderer::AllRenderers()) {
-            if (!renderer->enabled) continue;
-            if (static_cast<int>(renderer->shape == ParticleRenderer::Shape::Round) !=
-                static_cast<int>(round)) {
-                continue;
-            }
-            if ((camera.cullingMask & (1 << renderer->Owner().Layer())) == 0) continue;
-            const ParticleSystem* system = renderer->System();
-            if (!system || system->ParticleCount() == 0) continue;
-            const Matrix4x4 toWorld = system->SimulationToWorld();
-            const Color tint = renderer->color;
-            for (const Particle& p : system->Particles()) {
-                const Vector3 w = toWorld.MultiplyPoint(p.position);
-                const Color c = p.color * tint;
-                particleData_.insert(particleData_.end(),
-                                     {w.x, w.y, w.z, p.size, p.rotation, c.r, c.g, c.b, c.a});
-            }
+    // Blended quads only look right drawn far to near, across every renderer: gather them all
+    // with their view depth, sort, and draw each stretch of one shape in one call.
+    particleData_.clear();
+    particleOrder_.clear();
+    particleRound_.clear();
+    const Matrix4x4 view = camera.WorldToCameraMatrix();
+    // The view matrix is rigid: a point's depth is its third row (column-major) applied to it.
+    const float* depthRow = view.m;
+    for (const ParticleRenderer* renderer : ParticleRenderer::AllRenderers()) {
+        if (!renderer->enabled) continue;
+        if ((camera.cullingMask & (1 << renderer->Owner().Layer())) == 0) continue;
+        const ParticleSystem* system = renderer->System();
+        if (!system || system->ParticleCount() == 0) continue;
+        const std::uint8_t round = renderer->shape == ParticleRenderer::Shape::Round ? 1 : 0;
+        const Matrix4x4 toWorld = system->SimulationToWorld();
+        const Color tint = renderer->color;
+        for (const Particle& p : system->Particles()) {
+            const Vector3 w = toWorld.MultiplyPoint(p.position);
+            const float depth =
+                depthRow[2] * w.x + depthRow[6] * w.y + depthRow[10] * w.z + depthRow[14];
+            const Color c = p.color * tint;
+            particleOrder_.push_back(
+                FarFirstKey(depth, static_cast<std::uint32_t>(particleRound_.size())));
+            particleRound_.push_back(round);
+            particleData_.insert(particleData_.end(),
+                                 {w.x, w.y, w.z, p.size, p.rotation, c.r, c.g, c.b, c.a});
         }
-        if (particleData_.empty()) continue;
-        const int count = static_cast<int>(particleData_.size()) / kParticleFloats;
-        backend_->DrawParticles(particleData_.data(), count, round);
+    }
+    if (particleOrder_.empty()) return;
+    SortByDepth(particleOrder_, particleScratch_);
+    particleSorted_.resize(particleData_.size());
+    float* to = particleSorted_.data();
+    for (std::uint64_t key : particleOrder_) {
+        const float* from =
+            particleData_.data() + static_cast<std::size_t>(key & 0xFFFFFFFFu) * kParticleFloats;
+        to = std::copy(from, from + kParticleFloats, to);
+    }
+    std::size_t runBegin = 0;
+    for (std::size_t i = 1; i <= particleOrder_.size(); ++i) {
+        const std::uint8_t round = particleRound_[particleOrder_[runBegin] & 0xFFFFFFFFu];
+        if (i < particleOrder_.size() && particleRound_[particleOrder_[i] & 0xFFFFFFFFu] == round)
+            continue;
+        const int count = static_cast<int>(i - runBegin);
+        backend_->DrawParticles(particleSorted_.data() + runBegin * kParticleFloats, count,
+                                round != 0);
         stats_.particles += count;
+        runBegin = i;
     }
 }
 
@@ -157,11 +238,28 @@ void RenderSystem::DrawUi() {
     const ui::UiDrawList& list = system->DrawList();
     if (list.Quads().empty()) return;
     screenData_.clear();
+    screenRuns_.clear();
+    screenRuns_.push_back({});
     // Two triangles per quad: bottom-left, top-left, top-right and bottom-left, top-right,
     // bottom-right.
     constexpr int kCorners[6] = {0, 1, 2, 0, 2, 3};
     for (const ui::UiQuad& quad : list.Quads()) {
-        const float glyph = quad.texture == ui::UiDrawList::kGlyphAtlasTexture ? 1.0f : 0.0f;
+        float fill = kScreenPlain;
+        if (quad.texture == ui::UiDrawList::kGlyphAtlasTexture) {
+            fill = kScreenGlyph;
+        } else if (quad.texture == ui::UiDrawList::kSpriteTexture) {
+            if (const Texture* texture = SpriteTexture(quad.sprite)) {
+                fill = kScreenTextured;
+                // A run samples one texture: a sprite of another starts the next run.
+                ScreenRun& run = screenRuns_.back();
+                if (run.texture && run.texture != texture) {
+                    const int first = run.firstVertex + run.vertexCount;
+                    screenRuns_.push_back({first, 0, texture});
+                } else {
+                    run.texture = texture;
+                }
+            }
+        }
         const Rect uv = quad.uv;
         const float u0 = uv.x, v0 = uv.y, u1 = uv.x + uv.width, v1 = uv.y + uv.height;
         const Vector2 uvs[4] = {{u0, v1}, {u0, v0}, {u1, v0}, {u1, v1}};
@@ -169,16 +267,32 @@ void RenderSystem::DrawUi() {
         for (int corner : kCorners) {
             const Vector2 p = quad.corners[static_cast<std::size_t>(corner)];
             screenData_.insert(screenData_.end(),
-                               {p.x, p.y, uvs[corner].x, uvs[corner].y, c.r, c.g, c.b, c.a, glyph});
+                               {p.x, p.y, uvs[corner].x, uvs[corner].y, c.r, c.g, c.b, c.a, fill});
         }
+        screenRuns_.back().vertexCount += 6;
     }
     AlphaImage atlas;
     if (const ui::GlyphAtlas* glyphs = ui::UiDrawList::Atlas()) {
         atlas = {glyphs->width, glyphs->height, glyphs->alpha.data()};
     }
     const int vertices = static_cast<int>(screenData_.size()) / kScreenVertexFloats;
-    backend_->DrawScreen(screenData_.data(), vertices, Screen::Width(), Screen::Height(), atlas);
+    backend_->DrawScreen(screenData_.data(), vertices, Screen::Width(), Screen::Height(), atlas,
+                         screenRuns_);
     stats_.uiQuads = static_cast<int>(list.Quads().size());
+}
+
+const Texture* RenderSystem::SpriteTexture(std::string_view path) {
+    if (auto it = spriteTextures_.find(path); it != spriteTextures_.end()) return it->second;
+    const AssetDatabase* assets = AssetDatabase::Current();
+    const std::string& root = assets ? assets->Root() : Application::DataPath();
+    std::string problem;
+    const Texture* texture = Texture::Load(root, std::string(path), problem);
+    if (!texture) {
+        Log::Error("UI sprite '" + std::string(path) + "': " + problem + "; drawn in its colour");
+    }
+    // Failures are kept too, so that a missing picture is reported once, not every frame.
+    spriteTextures_.emplace(std::string(path), texture);
+    return texture;
 }
 
 void RenderSystem::DrawDebugLines() {
@@ -212,6 +326,7 @@ void RenderSystem::Flush(std::size_t begin, std::size_t end) {
     DrawBatch batch;
     batch.mesh = items_[begin].mesh;
     batch.shader = items_[begin].shader;
+    batch.texture = items_[begin].texture;
     batch.instances = instanceData_.data();
     batch.instanceCount = static_cast<int>(end - begin);
     backend_->Draw(batch);

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/EngineSystem.h"
@@ -27,11 +29,12 @@ struct RenderStats {
 };
 
 /// The Render stage: each enabled camera, in depth order, draws every drawn renderer on a
-/// layer of its culling mask. Meshes draw first, instances of one mesh and shader in one call;
-/// sprites after them, blended, by sorting layer, then order, then far to near.
-/// Particles of the particle renderers follow, blended, as camera-facing quads; debug lines
-/// after them, then they age by the frame's game time. The UI's draw list goes over everything,
-/// once, after the last camera.
+/// layer of its culling mask. Meshes draw first, instances of one mesh, shader and texture in
+/// one call; sprites after them, blended, by sorting layer, then order, then far to near.
+/// Particles of the particle renderers follow, blended, as camera-facing quads, far to near
+/// across all of them; debug lines after them, then they age by the frame's game time. The UI's
+/// draw list goes over everything, once, after the last camera. The scene's RenderSettings
+/// give the fog.
 /// The backend is the null one until the window sets another.
 class RenderSystem : public EngineSystem {
 public:
@@ -57,16 +60,21 @@ private:
         const Mesh* mesh;
         const Renderer* renderer;
         ShaderKind shader;
+        const Texture* texture;
         bool sprite;
         int layer;
         int order;
         float depth;
+        /// Place in the renderers' enable order.
+        std::uint32_t index;
     };
     void DrawCamera(const Camera& camera, bool first);
     void Flush(std::size_t begin, std::size_t end);
     void DrawDebugLines();
     void DrawParticles(const Camera& camera);
     void DrawUi();
+    /// The texture a UI image names; nullptr (logged once per path) when it cannot be loaded.
+    const Texture* SpriteTexture(std::string_view path);
 
     std::unique_ptr<RenderBackend> backend_;
     RenderTarget* target_ = nullptr;
@@ -76,7 +84,14 @@ private:
     std::vector<float> instanceData_;
     std::vector<float> lineData_;
     std::vector<float> particleData_;
+    /// Per particle of this camera: its sort key (see DrawParticles) and whether it is round.
+    std::vector<std::uint64_t> particleOrder_;
+    std::vector<std::uint8_t> particleRound_;
+    std::vector<std::uint64_t> particleScratch_;
+    std::vector<float> particleSorted_;
     std::vector<float> screenData_;
+    std::vector<ScreenRun> screenRuns_;
+    std::map<std::string, const Texture*, std::less<>> spriteTextures_;
 };
 
 }  // namespace engine

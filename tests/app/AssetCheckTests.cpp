@@ -88,7 +88,8 @@ Result Check(const std::string& dir) {
     std::ostringstream problems;
     Result result{CheckAssets(dir, out, problems), out.str(), {}};
     std::istringstream lines(problems.str());
-    for (std::string line; std::getline(lines, line);) result.problems.push_back(line);
+    for (std::string line; std::getline(lines, line);)
+        result.problems.push_back(line);
     return result;
 }
 
@@ -146,8 +147,7 @@ TEST(AssetCheck, ReportsEveryProblemOnceWithItsFileInPathOrder) {
         {"values/Malformed.json", "{\"class\": \"CheckTuning\",\n \"speed\": }"},
         {"values/Negative.json", R"({"class": "CheckTuning", "speed": -1})"},
         {"tuning/Mystery.json", R"({"class": "NoSuchAsset"})"},
-        {"templates/Typo.json",
-         R"({"components": [{"class": "CheckMarker", "tga": "x"}]})"},
+        {"templates/Typo.json", R"({"components": [{"class": "CheckMarker", "tga": "x"}]})"},
         {"templates/Dangling.json",
          R"({"components": [{"class": "CheckMarker", "target": "./Missing"}]})"},
         // Reaches values/Malformed.json, whose problem is already reported on its own.
@@ -181,6 +181,31 @@ TEST(AssetCheck, ReportsEveryProblemOnceWithItsFileInPathOrder) {
         EXPECT_NE(line.find(expected[i].fragment), std::string::npos) << line;
     }
     EXPECT_EQ(result.out, "checked 9 files: 7 problems\n");
+}
+
+TEST(AssetCheck, ReportsAMaterialsMissingOrBrokenTextureOnceForItsFile) {
+    TempFolder folder;
+    folder.Write({
+        {"materials/Gone.json",
+         R"({"class": "Material", "color": "#FF0000", "texture": "textures/Gone.png"})"},
+        {"materials/Words.json", R"({"class": "Material", "texture": "textures/Words.png"})"},
+        {"materials/Plain.json", R"({"class": "Material", "color": "#00FF00"})"},
+        {"textures/Words.png", "not a picture"},
+        // Reaches materials/Gone.json, whose texture is reported with it.
+        {"templates/Crate.json", R"({"components": [{"class": "MeshRenderer",
+            "mesh": {"primitive": "Box"}, "materials": ["materials/Gone"]}]})"},
+    });
+    Result result = Check(folder.Path());
+    EXPECT_EQ(result.code, 1);
+    const std::vector<std::string> starts = {
+        "materials/Gone.json: /texture: texture 'textures/Gone.png': no such file under ",
+        "materials/Words.json: /texture: texture 'textures/Words.png': not a PNG",
+    };
+    ASSERT_EQ(result.problems.size(), starts.size());
+    for (std::size_t i = 0; i < starts.size(); ++i) {
+        EXPECT_TRUE(result.problems[i].starts_with(starts[i])) << result.problems[i];
+    }
+    EXPECT_EQ(result.out, "checked 4 files: 2 problems\n");
 }
 
 TEST(AssetCheck, RefusesWhatIsNotAFolder) {

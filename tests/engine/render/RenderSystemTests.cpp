@@ -1,15 +1,24 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+#include <vector>
+
 #include "engine/core/Log.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DebugLines.h"
 #include "engine/render/Image.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/NullBackend.h"
+#include "engine/render/ParticleRenderer.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Transform.h"
 #include "tests/engine/render/RenderFixture.h"
+#include "tests/engine/render/TextureFixture.h"
 
 namespace engine::fixtures {
 namespace {
@@ -20,9 +29,14 @@ public:
     struct Call {
         std::uint64_t meshId;
         ShaderKind shader;
+        const Texture* texture;
         int instances;
         std::vector<float> firstInstance;
         std::vector<float> allInstances;
+    };
+    struct ParticleCall {
+        bool round;
+        std::vector<Vector3> positions;
     };
     void BeginCamera(const CameraPass& pass) override {
         NullBackend::BeginCamera(pass);
@@ -30,13 +44,22 @@ public:
     }
     void Draw(const DrawBatch& batch) override {
         calls.push_back(
-            {batch.mesh->Id(), batch.shader, batch.instanceCount,
+            {batch.mesh->Id(), batch.shader, batch.texture, batch.instanceCount,
              std::vector<float>(batch.instances, batch.instances + kInstanceFloats),
              std::vector<float>(batch.instances,
                                 batch.instances + kInstanceFloats * batch.instanceCount)});
     }
+    void DrawParticles(const float* instances, int count, bool round) override {
+        ParticleCall call{round, {}};
+        for (int i = 0; i < count; ++i) {
+            const float* p = instances + static_cast<std::ptrdiff_t>(i) * kParticleFloats;
+            call.positions.emplace_back(p[0], p[1], p[2]);
+        }
+        particleCalls.push_back(std::move(call));
+    }
     std::vector<CameraPass> passes;
     std::vector<Call> calls;
+    std::vector<ParticleCall> particleCalls;
 };
 
 class RenderSystemTest : public testing::Test {
@@ -50,6 +73,7 @@ protected:
     void Frame() {
         backend->passes.clear();
         backend->calls.clear();
+        backend->particleCalls.clear();
         arena.data.GetEngine().Step();
     }
     MeshRenderer& AddBox(const char* name, Vector3 at, Vector3 size = {2, 2, 2}) {
@@ -296,6 +320,116 @@ TEST_F(RenderSystemTest, RenderCamerasDrawsJustThoseCamerasIntoTheTargetNow) {
     target.ReadPixels(image);
     EXPECT_EQ(image.At(0, 0), Color(0x33 / 255.0f, 0x66 / 255.0f, 0xCC / 255.0f));
     DebugLines::Clear();
+}
+
+TEST_F(RenderSystemTest, ATextureSplitsTheBatchesOfOneMesh) {
+    AssetDatabase::SetCurrent(&arena.data.Assets());
+    WriteQuarters(arena.data, "textures/A.png");
+    WriteQuarters(arena.data, "textures/B.png");
+    // The arena's box and five crates of its shape: two of texture A, one of B, two without.
+    const char* textures[] = {"textures/A.png", "textures/B.png", "", "textures/A.png", ""};
+    for (int i = 0; i < 5; ++i) {
+        MeshRenderer& crate = AddBox("Crate", {static_cast<float>(3 * i), 0, 5});
+        if (textures[i][0] != '\0') crate.GetMaterial().texture = textures[i];
+    }
+    Frame();
+    AssetDatabase::SetCurrent(nullptr);
+    std::string problem;
+    const Texture* a = Texture::Load(arena.data.Assets().Root(), "textures/A.png", problem);
+    const Texture* b = Texture::Load(arena.data.Assets().Root(), "textures/B.png", problem);
+    ASSERT_TRUE(a && b && a != b);
+    std::map<const Texture*, int> instances;
+    const std::uint64_t boxMesh = Child(*root, "Box").Get<MeshRenderer>()->DrawnMesh()->Id();
+    for (const auto& call : backend->calls) {
+        if (call.meshId != boxMesh) continue;
+        EXPECT_EQ(instances.count(call.texture), 0u) << "one call per texture";
+        instances[call.texture] += call.instances;
+    }
+    EXPECT_EQ(instances, (std::map<const Texture*, int>{{nullptr, 3}, {a, 2}, {b, 1}}));
+}
+
+TEST_F(RenderSystemTest, FogComesFromTheFirstRenderSettingsWhenItsRangeIsSound) {
+    struct Case {
+        bool fog;
+        float start, end;
+        bool drawn;
+        bool error;
+    };
+    const Case cases[] = {
+        {false, 10, 50, false, false}, {true, 10, 50, true, false}, {true, 0, 5, true, false},
+        {true, 50, 10, false, true},   {true, 20, 20, false, true}, {true, -5, 20, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.fog << " " << c.start << ".." << c.end);
+        LogCapture log;
+        SceneObject& object = SceneObject::Create("Settings");
+        object.SetActive(false);
+        RenderSettings& settings = object.Add<RenderSettings>();
+        settings.fog = c.fog;
+        settings.fogColor = Color(0.1f, 0.2f, 0.3f);
+        settings.fogStartDistance = c.start;
+        settings.fogEndDistance = c.end;
+        object.SetActive(true);
+        Frame();
+        ASSERT_EQ(backend->passes.size(), 1u);
+        const CameraPass& pass = backend->passes[0];
+        EXPECT_EQ(pass.fog, c.drawn);
+        if (c.drawn) {
+            EXPECT_EQ(pass.fogColor, Color(0.1f, 0.2f, 0.3f));
+            EXPECT_EQ(pass.fogStart, c.start);
+            EXPECT_EQ(pass.fogEnd, c.end);
+        }
+        EXPECT_EQ(log.Count(LogLevel::Error, "RenderSettings on 'Settings'"), c.error ? 1u : 0u);
+        DestroyImmediate(object);
+    }
+    Frame();
+    EXPECT_FALSE(backend->passes[0].fog) << "no settings, no fog";
+}
+
+// One still particle per emitter, made in an order that is neither far to near nor by shape.
+TEST_F(RenderSystemTest, ParticlesOfAllRenderersDrawFarToNearInRunsOfOneShape) {
+    struct Emitter {
+        float z;
+        ParticleRenderer::Shape shape;
+    };
+    const Emitter emitters[] = {{5, ParticleRenderer::Shape::Round},
+                                {15, ParticleRenderer::Shape::Square},
+                                {10, ParticleRenderer::Shape::Round},
+                                {0, ParticleRenderer::Shape::Square}};
+    for (const Emitter& e : emitters) {
+        SceneObject& object = SceneObject::Create("Emitter");
+        object.GetTransform().SetPosition({0, 1, e.z});
+        ParticleSystem& system = object.Add<ParticleSystem>();
+        system.looping = false;
+        system.startSpeed = 0;
+        system.startLifetime = 100;
+        system.gravityModifier = 0;
+        system.simulationSpace = ParticleSimulationSpace::World;
+        system.emission.rateOverTime = 0;
+        system.shape.shapeType = ParticleShapeType::None;
+        system.Emit(1);
+        object.Add<ParticleRenderer>().shape = e.shape;
+    }
+    Frame();
+    auto drawnOrder = [&] {
+        std::vector<std::pair<bool, float>> order;
+        for (const auto& call : backend->particleCalls) {
+            for (Vector3 p : call.positions)
+                order.emplace_back(call.round, p.z);
+        }
+        return order;
+    };
+    using Drawn = std::vector<std::pair<bool, float>>;
+    EXPECT_EQ(drawnOrder(), (Drawn{{false, 15}, {true, 10}, {true, 5}, {false, 0}}))
+        << "the camera at z -10 looks along +z";
+    EXPECT_EQ(backend->particleCalls.size(), 3u) << "square, the two round ones, square";
+
+    // Seen from the other side, the order turns round.
+    Transform& camera = Child(*root, "Camera").GetTransform();
+    camera.SetPositionAndRotation({0, 5, 30}, Quaternion::Euler(20, 180, 0));
+    Frame();
+    EXPECT_EQ(drawnOrder(), (Drawn{{false, 0}, {true, 5}, {true, 10}, {false, 15}}));
+    EXPECT_EQ(arena.Renderer().LastFrame().particles, 4);
 }
 
 }  // namespace
