@@ -17,7 +17,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
-#include "engine/ui/Font.h"
+#include "engine/text/Font.h"
 #include "engine/ui/UiDrawList.h"
 #include "engine/ui/UiSystem.h"
 
@@ -160,7 +160,7 @@ void RenderSystem::DrawUi() {
         }
     }
     AlphaImage atlas;
-    if (const ui::GlyphAtlas* glyphs = ui::UiDrawList::Atlas()) {
+    if (const GlyphAtlas* glyphs = ui::UiDrawList::Atlas()) {
         atlas = {glyphs->width, glyphs->height, glyphs->alpha.data()};
     }
     const int vertices = static_cast<int>(screenData_.size()) / kScreenVertexFloats;

@@ -1,8 +1,8 @@
-#include "engine/ui/TextLayout.h"
+#include "engine/text/TextLayout.h"
 
-#include "engine/ui/Font.h"
+#include "engine/text/Font.h"
 
-namespace engine::ui {
+namespace engine {
 
 char32_t NextCodepoint(std::string_view text, std::size_t& at) {
     const auto lead = static_cast<unsigned char>(text[at++]);
@@ -113,4 +113,4 @@ void TextLayout::Build(const Font& font, std::string_view text, float fontSize,
     }
 }
 
-}  // namespace engine::ui
+}  // namespace engine
