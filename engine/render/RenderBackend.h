@@ -52,6 +52,10 @@ inline constexpr int kParticleFloats = 9;
 /// 1 to sample the glyph atlas as alpha or 0 for plain colour.
 inline constexpr int kScreenVertexFloats = 9;
 
+/// Floats per world-space glyph vertex: world position, atlas uv (v down from the top), then
+/// the colour.
+inline constexpr int kWorldTextVertexFloats = 9;
+
 /// A one-channel coverage image, rows top first.
 struct AlphaImage {
     int width = 0;
@@ -95,6 +99,14 @@ public:
         (void)vertexCount;
         (void)screenWidth;
         (void)screenHeight;
+        (void)atlas;
+    }
+    /// Triangles of glyphs in world space in the current camera: the atlas's coverage times the
+    /// vertex colour, blended, depth-tested but not written. The atlas is the UI's glyph
+    /// texture, uploaded on the first call that names it.
+    virtual void DrawWorldText(const float* vertices, int vertexCount, const AlphaImage& atlas) {
+        (void)vertices;
+        (void)vertexCount;
         (void)atlas;
     }
     virtual void EndFrame() = 0;

@@ -24,11 +24,15 @@ struct RenderStats {
     /// Particles drawn, counted once per camera.
     int particles = 0;
     int uiQuads = 0;
+    /// Glyph quads of world-space text, counted once per camera.
+    int textQuads = 0;
 };
 
 /// The Render stage: each enabled camera, in depth order, draws every drawn renderer on a
 /// layer of its culling mask. Meshes draw first, instances of one mesh and shader in one call;
-/// sprites after them, blended, by sorting layer, then order, then far to near.
+/// sprites and world text after them, blended, by sorting layer, then order, then far to near
+/// (a run of texts in that order goes in one call). A skinned renderer gives one instance per
+/// part, batched with every other instance of its mesh and shader.
 /// Particles of the particle renderers follow, blended, as camera-facing quads; debug lines
 /// after them, then they age by the frame's game time. The UI's draw list goes over everything,
 /// once, after the last camera.
@@ -51,14 +55,19 @@ private:
     struct Item {
         const Mesh* mesh;
         const Renderer* renderer;
+        Matrix4x4 localToWorld;
+        Color color;
         ShaderKind shader;
         bool sprite;
+        bool text;
         int layer;
         int order;
         float depth;
     };
     void DrawCamera(const Camera& camera, bool first);
+    void CollectItems(const Camera& camera, const Matrix4x4& view);
     void Flush(std::size_t begin, std::size_t end);
+    void FlushText(std::size_t begin, std::size_t end);
     void DrawDebugLines();
     void DrawParticles(const Camera& camera);
     void DrawUi();
@@ -72,6 +81,7 @@ private:
     std::vector<float> lineData_;
     std::vector<float> particleData_;
     std::vector<float> screenData_;
+    std::vector<float> textData_;
 };
 
 }  // namespace engine

@@ -55,15 +55,15 @@ public:
     };
 
     /// Lays the text out again; vectors keep their capacity, so a layout of the same size
-    /// allocates nothing.
+    /// allocates nothing. `lineSpacing` scales the font's distance between baselines.
     void Build(const Font& font, std::string_view text, float fontSize, TextAlignment alignment,
-               Vector2 boxSize, bool wrap = true);
+               Vector2 boxSize, bool wrap = true, float lineSpacing = 1);
 
     const std::vector<Line>& Lines() const { return lines_; }
     std::size_t LineCount() const { return lines_.size(); }
     /// Width of the widest line.
     float Width() const;
-    /// Height of the lines' block: line count times line height.
+    /// Height of the lines' block: line count times the spaced line height.
     float Height() const { return height_; }
     /// The quads of the glyphs that leave ink, in text order.
     const std::vector<Quad>& Quads() const { return quads_; }
