@@ -79,16 +79,20 @@ void RenderSystem::DrawCamera(const Camera& camera, bool first) {
     backend_->BeginCamera(pass);
 
     CollectItems(camera, view);
-    const auto spritesBegin = std::stable_partition(items_.begin(), items_.end(),
-                                                    [](const Item& i) { return !i.sprite; });
+    // The stable algorithms take a buffer from the heap each call: plain ones with the
+    // collection order as the last key give the same order without it.
+    const auto spritesBegin =
+        std::partition(items_.begin(), items_.end(), [](const Item& i) { return !i.sprite; });
     std::sort(items_.begin(), spritesBegin, [](const Item& a, const Item& b) {
         if (a.shader != b.shader) return a.shader < b.shader;
-        return a.mesh->Id() < b.mesh->Id();
+        if (a.mesh->Id() != b.mesh->Id()) return a.mesh->Id() < b.mesh->Id();
+        return a.sequence < b.sequence;
     });
-    std::stable_sort(spritesBegin, items_.end(), [](const Item& a, const Item& b) {
+    std::sort(spritesBegin, items_.end(), [](const Item& a, const Item& b) {
         if (a.layer != b.layer) return a.layer < b.layer;
         if (a.order != b.order) return a.order < b.order;
-        return a.depth > b.depth;
+        if (a.depth != b.depth) return a.depth > b.depth;
+        return a.sequence < b.sequence;
     });
     std::size_t begin = 0;
     for (std::size_t i = 1; i <= items_.size(); ++i) {
@@ -118,6 +122,7 @@ void RenderSystem::CollectItems(const Camera& camera, const Matrix4x4& view) {
                 item.renderer = renderer;
                 item.layer = layer;
                 item.order = renderer->sortingOrder;
+                item.sequence = items_.size();
                 std::size_t slot = 0;
                 if (!skinned->TryGetPart(i, item.mesh, item.localToWorld, slot)) continue;
                 const Material& material = renderer->DrawnMaterial(slot);
@@ -140,7 +145,8 @@ void RenderSystem::CollectItems(const Camera& camera, const Matrix4x4& view) {
         const Transform& transform = renderer->GetTransform();
         const float depth = view.MultiplyPoint(transform.Position()).z;
         items_.push_back({renderer->DrawnMesh(), renderer, transform.LocalToWorldMatrix(), color,
-                          shader, sprite, text, layer, renderer->sortingOrder, depth});
+                          shader, sprite, text, layer, renderer->sortingOrder, depth,
+                          items_.size()});
     }
 }
 

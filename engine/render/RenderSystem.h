@@ -63,6 +63,8 @@ private:
         int layer;
         int order;
         float depth;
+        /// Place in the collection: breaks ties so that equal items keep their enable order.
+        std::size_t sequence;
     };
     void DrawCamera(const Camera& camera, bool first);
     void CollectItems(const Camera& camera, const Matrix4x4& view);
