@@ -186,6 +186,33 @@ void main() {
 }
 )";
 
+// Glyphs placed in the world: the screen shader's sampling, through the camera.
+constexpr const char* kWorldTextVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+constexpr const char* kWorldTextFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uAtlas;
+out vec4 fragColor;
+void main() {
+    float coverage = texture(uAtlas, vUv).r;
+    if (coverage <= 0.0) discard;
+    fragColor = vec4(vColor.rgb, vColor.a * coverage);
+}
+)";
+
 constexpr int kVertexFloats = 12;
 
 class GlTarget : public TargetResources {
@@ -300,6 +327,7 @@ GlBackend::GlBackend(bool es) : es_(es) {
     SetUpParticles();
     SetUpScreen();
     SetUpTextures();
+    SetUpWorldText();
 }
 
 void GlBackend::SetUpTextures() {
@@ -392,6 +420,25 @@ void GlBackend::SetUpScreen() {
     glBindTexture(GL_TEXTURE_2D, 0);
 }
 
+void GlBackend::SetUpWorldText() {
+    worldTextProgram_ = Link(es_, kWorldTextVertex, kWorldTextFragment);
+    uWorldTextViewProjection_ = glGetUniformLocation(worldTextProgram_, "uViewProjection");
+    uWorldTextAtlas_ = glGetUniformLocation(worldTextProgram_, "uAtlas");
+    glGenVertexArrays(1, &worldTextVao_);
+    glGenBuffers(1, &worldTextBuffer_);
+    glBindVertexArray(worldTextVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, worldTextBuffer_);
+    const GLsizei stride = kWorldTextVertexFloats * sizeof(float);
+    const int sizes[3] = {3, 2, 4};
+    std::size_t offset = 0;
+    for (GLuint a = 0; a < 3; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, stride, Offset(offset));
+        offset += static_cast<std::size_t>(sizes[a]);
+    }
+    glBindVertexArray(0);
+}
+
 GlBackend::~GlBackend() {
     for (auto& [texture, name] : textures_)
         glDeleteTextures(1, &name);
@@ -415,6 +462,9 @@ GlBackend::~GlBackend() {
     glDeleteVertexArrays(1, &screenVao_);
     glDeleteTextures(1, &atlasTexture_);
     glDeleteProgram(screenProgram_);
+    glDeleteBuffers(1, &worldTextBuffer_);
+    glDeleteVertexArrays(1, &worldTextVao_);
+    glDeleteProgram(worldTextProgram_);
     glDeleteProgram(program_);
     glDeleteProgram(skyProgram_);
 }
@@ -537,10 +587,8 @@ void GlBackend::DrawParticles(const float* instances, int count, bool round) {
     glUseProgram(program_);
 }
 
-void GlBackend::DrawScreen(const float* vertices, int vertexCount, int screenWidth,
-                           int screenHeight, const AlphaImage& atlas,
-                           std::span<const ScreenRun> runs) {
-    if (vertexCount < 3 || screenWidth <= 0 || screenHeight <= 0) return;
+void GlBackend::BindAtlas(const AlphaImage& atlas) {
+    // The UI and the world's text share one glyph texture: whichever draws first uploads it.
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, atlasTexture_);
     if (atlas.alpha && atlas.alpha != uploadedAtlas_ && atlas.width > 0 && atlas.height > 0) {
@@ -549,6 +597,13 @@ void GlBackend::DrawScreen(const float* vertices, int vertexCount, int screenWid
                      GL_UNSIGNED_BYTE, atlas.alpha);
         uploadedAtlas_ = atlas.alpha;
     }
+}
+
+void GlBackend::DrawScreen(const float* vertices, int vertexCount, int screenWidth,
+                           int screenHeight, const AlphaImage& atlas,
+                           std::span<const ScreenRun> runs) {
+    if (vertexCount < 3 || screenWidth <= 0 || screenHeight <= 0) return;
+    BindAtlas(atlas);
     glBindSampler(0, clampSampler_);
     glBindSampler(1, clampSampler_);
     glDisable(GL_DEPTH_TEST);
@@ -582,6 +637,28 @@ void GlBackend::DrawScreen(const float* vertices, int vertexCount, int screenWid
     glBindSampler(1, 0);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
+    glUseProgram(program_);
+}
+
+void GlBackend::DrawWorldText(const float* vertices, int vertexCount, const AlphaImage& atlas) {
+    if (vertexCount < 3) return;
+    BindAtlas(atlas);
+    glBindSampler(0, clampSampler_);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    blending_ = true;
+    glUseProgram(worldTextProgram_);
+    glUniformMatrix4fv(uWorldTextViewProjection_, 1, GL_FALSE, viewProjection_.m);
+    glUniform1i(uWorldTextAtlas_, 0);
+    glBindVertexArray(worldTextVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, worldTextBuffer_);
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(sizeof(float) * kWorldTextVertexFloats * vertexCount),
+                 vertices, GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, vertexCount);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glBindSampler(0, 0);
     glUseProgram(program_);
 }
 

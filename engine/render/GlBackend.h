@@ -26,6 +26,7 @@ public:
     void DrawParticles(const float* instances, int count, bool round) override;
     void DrawScreen(const float* vertices, int vertexCount, int screenWidth, int screenHeight,
                     const AlphaImage& atlas, std::span<const ScreenRun> runs) override;
+    void DrawWorldText(const float* vertices, int vertexCount, const AlphaImage& atlas) override;
     void EndFrame() override;
     void Finish() override;
     void ReadPixels(RenderTarget& target, Image& out) override;
@@ -47,6 +48,9 @@ private:
     void SetUpTextures();
     /// The GPU copy of a texture (white for null), uploaded on first use and kept.
     unsigned TextureFor(const Texture* texture);
+    void SetUpWorldText();
+    /// Binds the glyph texture to unit 0, uploading `atlas` when it is new.
+    void BindAtlas(const AlphaImage& atlas);
 
     bool es_;
     unsigned program_ = 0, skyProgram_ = 0, skyVao_ = 0, instanceBuffer_ = 0;
@@ -58,6 +62,8 @@ private:
     unsigned screenProgram_ = 0, screenVao_ = 0, screenBuffer_ = 0, atlasTexture_ = 0;
     int uScreenSize_ = -1, uAtlas_ = -1;
     const std::uint8_t* uploadedAtlas_ = nullptr;
+    unsigned worldTextProgram_ = 0, worldTextVao_ = 0, worldTextBuffer_ = 0;
+    int uWorldTextViewProjection_ = -1, uWorldTextAtlas_ = -1;
     Vector3 cameraRight_, cameraUp_;
     Matrix4x4 viewProjection_;
     int uViewProjection_ = -1, uLightDirection_ = -1, uLightColor_ = -1, uAmbient_ = -1, uLit_ = -1,

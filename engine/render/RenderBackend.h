@@ -79,6 +79,10 @@ struct ScreenRun {
     const Texture* texture = nullptr;
 };
 
+/// Floats per world-space glyph vertex: world position, atlas uv (v down from the top), then
+/// the colour.
+inline constexpr int kWorldTextVertexFloats = 9;
+
 /// A one-channel coverage image, rows top first.
 struct AlphaImage {
     int width = 0;
@@ -126,6 +130,14 @@ public:
         (void)screenHeight;
         (void)atlas;
         (void)runs;
+    }
+    /// Triangles of glyphs in world space in the current camera: the atlas's coverage times the
+    /// vertex colour, blended, depth-tested but not written. The atlas is the UI's glyph
+    /// texture, uploaded on the first call that names it.
+    virtual void DrawWorldText(const float* vertices, int vertexCount, const AlphaImage& atlas) {
+        (void)vertices;
+        (void)vertexCount;
+        (void)atlas;
     }
     virtual void EndFrame() = 0;
     /// Waits until everything issued has been drawn.

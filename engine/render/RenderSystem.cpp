@@ -21,11 +21,13 @@
 #include "engine/render/RenderTarget.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextMesh.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
-#include "engine/ui/Font.h"
+#include "engine/text/Font.h"
 #include "engine/ui/UiDrawList.h"
 #include "engine/ui/UiSystem.h"
 
@@ -137,47 +139,82 @@ void RenderSystem::DrawCamera(const Camera& camera, bool first) {
     }
     backend_->BeginCamera(pass);
 
-    items_.clear();
-    for (const Renderer* renderer : Renderer::AllRenderers()) {
-        if (!renderer->IsDrawn()) continue;
-        if ((camera.cullingMask & (1 << renderer->Owner().Layer())) == 0) continue;
-        const bool sprite = renderer->IsSprite();
-        const Material& material = renderer->DrawnMaterial();
-        const ShaderKind shader = sprite ? ShaderKind::Sprite : material.shader;
-        float depth = view.MultiplyPoint(renderer->GetTransform().Position()).z;
-        // A broken transform must not break the sort's ordering.
-        if (std::isnan(depth)) depth = 0;
-        items_.push_back({renderer->DrawnMesh(), renderer, shader, material.DrawnTexture(), sprite,
-                          renderer->SortingLayerIndex(), renderer->sortingOrder, depth,
-                          static_cast<std::uint32_t>(items_.size())});
-    }
-    // The stable algorithms take a buffer every frame; the enable order as the last key keeps
-    // the order fixed without one.
+    CollectItems(camera, view);
+    // The stable algorithms take a buffer from the heap each call: plain ones with the
+    // collection order as the last key give the same order without it.
     const auto spritesBegin =
         std::partition(items_.begin(), items_.end(), [](const Item& i) { return !i.sprite; });
     std::sort(items_.begin(), spritesBegin, [](const Item& a, const Item& b) {
         if (a.shader != b.shader) return a.shader < b.shader;
         if (a.texture != b.texture) return std::less<const Texture*>()(a.texture, b.texture);
         if (a.mesh->Id() != b.mesh->Id()) return a.mesh->Id() < b.mesh->Id();
-        return a.index < b.index;
+        return a.sequence < b.sequence;
     });
     std::sort(spritesBegin, items_.end(), [](const Item& a, const Item& b) {
         if (a.layer != b.layer) return a.layer < b.layer;
         if (a.order != b.order) return a.order < b.order;
         if (a.depth != b.depth) return a.depth > b.depth;
-        return a.index < b.index;
+        return a.sequence < b.sequence;
     });
     std::size_t begin = 0;
     for (std::size_t i = 1; i <= items_.size(); ++i) {
         if (i == items_.size() || items_[i].mesh != items_[begin].mesh ||
             items_[i].shader != items_[begin].shader || items_[i].sprite != items_[begin].sprite ||
-            items_[i].texture != items_[begin].texture) {
-            Flush(begin, i);
+            items_[i].texture != items_[begin].texture || items_[i].text != items_[begin].text) {
+            if (items_[begin].text)
+                FlushText(begin, i);
+            else
+                Flush(begin, i);
             begin = i;
         }
     }
     DrawParticles(camera);
     DrawDebugLines();
+}
+
+void RenderSystem::CollectItems(const Camera& camera, const Matrix4x4& view) {
+    items_.clear();
+    for (const Renderer* renderer : Renderer::AllRenderers()) {
+        if (!renderer->IsDrawn()) continue;
+        if ((camera.cullingMask & (1 << renderer->Owner().Layer())) == 0) continue;
+        const int layer = renderer->SortingLayerIndex();
+        if (const auto* skinned = dynamic_cast<const SkinnedMeshRenderer*>(renderer)) {
+            for (std::size_t i = 0; i < skinned->parts.size(); ++i) {
+                Item item{};
+                item.renderer = renderer;
+                item.layer = layer;
+                item.order = renderer->sortingOrder;
+                item.sequence = items_.size();
+                std::size_t slot = 0;
+                if (!skinned->TryGetPart(i, item.mesh, item.localToWorld, slot)) continue;
+                const Material& material = renderer->DrawnMaterial(slot);
+                item.shader = material.shader;
+                item.texture = material.DrawnTexture();
+                item.color = material.color;
+                items_.push_back(item);
+            }
+            continue;
+        }
+        const bool sprite = renderer->IsSprite();
+        const bool text = renderer->IsText();
+        const Material& material = renderer->DrawnMaterial();
+        const ShaderKind shader = sprite ? ShaderKind::Sprite : material.shader;
+        Color color = material.color;
+        if (text) {
+            color = color * static_cast<const TextMesh*>(renderer)->color;
+        } else if (sprite) {
+            color = color * static_cast<const SpriteRenderer*>(renderer)->color;
+        }
+        const Transform& transform = renderer->GetTransform();
+        float depth = view.MultiplyPoint(transform.Position()).z;
+        // A broken transform must not break the sort's ordering.
+        if (std::isnan(depth)) depth = 0;
+        // Text draws with the glyph atlas: a texture would only split its runs.
+        const Texture* texture = text ? nullptr : material.DrawnTexture();
+        items_.push_back({renderer->DrawnMesh(), renderer, transform.LocalToWorldMatrix(), color,
+                          shader, texture, sprite, text, layer, renderer->sortingOrder, depth,
+                          items_.size()});
+    }
 }
 
 void RenderSystem::DrawParticles(const Camera& camera) {
@@ -272,7 +309,7 @@ void RenderSystem::DrawUi() {
         screenRuns_.back().vertexCount += 6;
     }
     AlphaImage atlas;
-    if (const ui::GlyphAtlas* glyphs = ui::UiDrawList::Atlas()) {
+    if (const GlyphAtlas* glyphs = ui::UiDrawList::Atlas()) {
         atlas = {glyphs->width, glyphs->height, glyphs->alpha.data()};
     }
     const int vertices = static_cast<int>(screenData_.size()) / kScreenVertexFloats;
@@ -313,14 +350,12 @@ void RenderSystem::DrawDebugLines() {
 }
 
 void RenderSystem::Flush(std::size_t begin, std::size_t end) {
-    if (begin >= end) return;
+    if (begin >= end || !items_[begin].mesh) return;
     instanceData_.clear();
     for (std::size_t i = begin; i < end; ++i) {
-        const Renderer& renderer = *items_[i].renderer;
-        const Matrix4x4 model = renderer.GetTransform().LocalToWorldMatrix();
+        const Matrix4x4& model = items_[i].localToWorld;
         instanceData_.insert(instanceData_.end(), model.m, model.m + 16);
-        Color color = renderer.DrawnMaterial().color;
-        if (items_[i].sprite) color = color * static_cast<const SpriteRenderer&>(renderer).color;
+        const Color color = items_[i].color;
         instanceData_.insert(instanceData_.end(), {color.r, color.g, color.b, color.a});
     }
     DrawBatch batch;
@@ -334,6 +369,42 @@ void RenderSystem::Flush(std::size_t begin, std::size_t end) {
     stats_.instances += batch.instanceCount;
     stats_.triangles +=
         static_cast<std::int64_t>(batch.mesh->TriangleCount()) * batch.instanceCount;
+}
+
+void RenderSystem::FlushText(std::size_t begin, std::size_t end) {
+    const Font* font = Font::Default();
+    if (begin >= end || !font) return;
+    textData_.clear();
+    // Two triangles per glyph, as the UI's: bottom-left, top-left, top-right and bottom-left,
+    // top-right, bottom-right; the atlas's v runs down from its top row.
+    constexpr int kCorners[6] = {0, 1, 2, 0, 2, 3};
+    for (std::size_t i = begin; i < end; ++i) {
+        const auto& text = static_cast<const TextMesh&>(*items_[i].renderer);
+        const Matrix4x4& model = items_[i].localToWorld;
+        const Color c = items_[i].color;
+        for (const TextMesh::Quad& quad : text.Quads()) {
+            const Rect& r = quad.rect;
+            const Vector3 corners[4] = {model.MultiplyPoint({r.XMin(), r.YMin(), 0}),
+                                        model.MultiplyPoint({r.XMin(), r.YMax(), 0}),
+                                        model.MultiplyPoint({r.XMax(), r.YMax(), 0}),
+                                        model.MultiplyPoint({r.XMax(), r.YMin(), 0})};
+            const float u0 = quad.uv.x, v0 = quad.uv.y;
+            const float u1 = quad.uv.x + quad.uv.width, v1 = quad.uv.y + quad.uv.height;
+            const Vector2 uvs[4] = {{u0, v1}, {u0, v0}, {u1, v0}, {u1, v1}};
+            for (int corner : kCorners) {
+                const Vector3 p = corners[corner];
+                textData_.insert(textData_.end(),
+                                 {p.x, p.y, p.z, uvs[corner].x, uvs[corner].y, c.r, c.g, c.b, c.a});
+            }
+        }
+    }
+    if (textData_.empty()) return;
+    const GlyphAtlas& glyphs = font->Atlas();
+    const AlphaImage atlas{glyphs.width, glyphs.height, glyphs.alpha.data()};
+    const int vertices = static_cast<int>(textData_.size()) / kWorldTextVertexFloats;
+    backend_->DrawWorldText(textData_.data(), vertices, atlas);
+    ++stats_.drawCalls;
+    stats_.textQuads += vertices / 6;
 }
 
 }  // namespace engine

@@ -26,11 +26,15 @@ struct RenderStats {
     /// Particles drawn, counted once per camera.
     int particles = 0;
     int uiQuads = 0;
+    /// Glyph quads of world-space text, counted once per camera.
+    int textQuads = 0;
 };
 
 /// The Render stage: each enabled camera, in depth order, draws every drawn renderer on a
 /// layer of its culling mask. Meshes draw first, instances of one mesh, shader and texture in
-/// one call; sprites after them, blended, by sorting layer, then order, then far to near.
+/// one call; sprites and world text after them, blended, by sorting layer, then order, then far
+/// to near (a run of texts in that order goes in one call). A skinned renderer gives one instance
+/// per part, batched with every other instance of its mesh, shader and texture.
 /// Particles of the particle renderers follow, blended, as camera-facing quads, far to near
 /// across all of them; debug lines after them, then they age by the frame's game time. The UI's
 /// draw list goes over everything, once, after the last camera. The scene's RenderSettings
@@ -59,17 +63,22 @@ private:
     struct Item {
         const Mesh* mesh;
         const Renderer* renderer;
+        Matrix4x4 localToWorld;
+        Color color;
         ShaderKind shader;
         const Texture* texture;
         bool sprite;
+        bool text;
         int layer;
         int order;
         float depth;
-        /// Place in the renderers' enable order.
-        std::uint32_t index;
+        /// Place in the collection: breaks ties so that equal items keep their enable order.
+        std::size_t sequence;
     };
     void DrawCamera(const Camera& camera, bool first);
+    void CollectItems(const Camera& camera, const Matrix4x4& view);
     void Flush(std::size_t begin, std::size_t end);
+    void FlushText(std::size_t begin, std::size_t end);
     void DrawDebugLines();
     void DrawParticles(const Camera& camera);
     void DrawUi();
@@ -92,6 +101,7 @@ private:
     std::vector<float> screenData_;
     std::vector<ScreenRun> screenRuns_;
     std::map<std::string, const Texture*, std::less<>> spriteTextures_;
+    std::vector<float> textData_;
 };
 
 }  // namespace engine

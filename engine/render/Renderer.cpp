@@ -61,14 +61,16 @@ Material& Renderer::GetMaterial(std::size_t slot) {
     return *ownMaterials_[slot];
 }
 
-const Material& Renderer::DrawnMaterial() const {
-    if (!ownMaterials_.empty() && ownMaterials_[0]) return *ownMaterials_[0];
-    if (const Material* shared = SharedMaterial()) return *shared;
+const Material& Renderer::DrawnMaterial(std::size_t slot) const {
+    if (slot < ownMaterials_.size() && ownMaterials_[slot]) return *ownMaterials_[slot];
+    if (slot < materials.size()) {
+        if (const Material* shared = materials[slot].Get()) return *shared;
+    }
     return Material::Default();
 }
 
 bool Renderer::IsDrawn() const {
-    return enabled && Owner().ActiveInHierarchy() && DrawnMesh() != nullptr;
+    return enabled && Owner().ActiveInHierarchy() && HasContent();
 }
 
 int Renderer::SortingLayerIndex() const {

@@ -32,15 +32,19 @@ public:
     /// This renderer's own copy of the material in `slot` (of Material::Default() for an empty
     /// slot), made on first call.
     Material& GetMaterial(std::size_t slot = 0);
-    /// What slot 0 draws with: the own copy if there is one, else the shared asset, else the
+    /// What `slot` draws with: the own copy if there is one, else the shared asset, else the
     /// default.
-    const Material& DrawnMaterial() const;
+    const Material& DrawnMaterial(std::size_t slot = 0) const;
 
     /// The mesh drawn, in the object's local space; nullptr draws nothing.
     virtual const Mesh* DrawnMesh() const = 0;
     /// True for sprites: blended, drawn after the meshes in sorting order.
     virtual bool IsSprite() const { return false; }
-    /// Enabled, active, with a mesh.
+    /// True for text: drawn as glyph quads with the sprites' order rules (IsSprite() too).
+    virtual bool IsText() const { return false; }
+    /// Whether there is anything to draw; by default a mesh.
+    virtual bool HasContent() const { return DrawnMesh() != nullptr; }
+    /// Enabled, active, with content.
     bool IsDrawn() const;
     /// Index of sortingLayerName in SortingLayers(); 0 for a name not there.
     int SortingLayerIndex() const;

@@ -3,7 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/data/FieldVisitor.h"
 #include "engine/data/TypeRegistry.h"
-#include "engine/ui/Font.h"
+#include "engine/text/Font.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiDrawList.h"
 

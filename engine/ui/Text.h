@@ -2,12 +2,14 @@
 
 #include <string>
 
+#include "engine/text/TextLayout.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/TextLayout.h"
+
+namespace engine {
+class Font;
+}  // namespace engine
 
 namespace engine::ui {
-
-class Font;
 
 /// A string drawn in the default font inside its rect, wrapped at spaces and aligned.
 class Text : public Graphic {

@@ -1,7 +1,7 @@
 #include "engine/ui/UiDrawList.h"
 
+#include "engine/text/Font.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Font.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiSystem.h"
 

@@ -8,10 +8,13 @@
 #include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
 
+namespace engine {
+struct GlyphAtlas;
+}  // namespace engine
+
 namespace engine::ui {
 
 class Canvas;
-struct GlyphAtlas;
 
 /// One textured, coloured quad of the UI.
 struct UiQuad {

@@ -20,6 +20,8 @@
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/render/TextMesh.h"
 #include "engine/spline/Spline.h"
 #include "engine/spline/SplineFollower.h"
 #include "engine/ui/Button.h"
@@ -224,6 +226,33 @@ TEST_F(SandboxTest, TheCloseViewBlendsInWhenItTurnsOn) {
     const Rect rect = button.Get<ui::RectTransform>()->ScreenRect();
     EXPECT_TRUE(PatchIs(image, {rect.XMin() + 8, rect.Center().y}, ButtonFace()))
         << "the UI stays put whatever the camera does";
+}
+
+TEST_F(SandboxTest, TheSoldierStandsOnItsBonesUnderItsDamageNumber) {
+    const Image image = RenderAfter(1);
+    SceneObject& soldier = Child(*root, "Soldier");
+    const auto& model = *soldier.Get<SkinnedMeshRenderer>();
+    const Bounds bounds = model.WorldBounds();
+    EXPECT_NEAR(bounds.Min().y, 0, 1e-3f) << "the legs reach the ground";
+    EXPECT_GT(bounds.Max().y, 2) << "the head is on the chest";
+    const Color army = model.DrawnMaterial().color;
+    const Vector3 chest = Child(soldier, "Hips/Chest").GetTransform().Position();
+    EXPECT_TRUE(PatchIs(image, ScreenOf(chest + Vector3(0, 0.35f, -0.18f)),
+                        Shaded(army, Vector3::Back(), *light)))
+        << "the torso's front";
+
+    const TextMesh& damage = *Child(soldier, "Damage Value").Get<TextMesh>();
+    EXPECT_EQ(Renderer().LastFrame().textQuads, 3) << "-12";
+    // Some pixel of the number shows its colour, fully covered, around where it stands.
+    const Vector2 at = ScreenOf(damage.GetTransform().Position());
+    int inked = 0;
+    for (int dy = -12; dy <= 12; ++dy) {
+        for (int dx = -30; dx <= 30; ++dx) {
+            const Color c = image.At(static_cast<int>(at.x) + dx, static_cast<int>(at.y) + dy);
+            if (MaxDifference(c, damage.color) <= 4) ++inked;
+        }
+    }
+    EXPECT_GT(inked, 10);
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 
 #include "engine/render/Image.h"
 #include "engine/render/NullBackend.h"
-#include "engine/ui/Font.h"
+#include "engine/text/Font.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiDrawList.h"
 #include "tests/engine/render/RenderFixture.h"
@@ -104,7 +104,7 @@ TEST_F(UiDrawTest, PanelShowsItsColourAndTheLabelInksIt) {
 // around a sample the picture is the text's colour, where it is empty the panel shows.
 TEST_F(UiDrawTest, GlyphsSampleTheAtlasUprightAndUnmirrored) {
     const Image image = Render();
-    const ui::GlyphAtlas* atlas = ui::UiDrawList::Atlas();
+    const GlyphAtlas* atlas = ui::UiDrawList::Atlas();
     ASSERT_NE(atlas, nullptr) << "no default font";
     auto coverage = [&](int tx, int ty) -> int {
         tx = std::clamp(tx, 0, atlas->width - 1);

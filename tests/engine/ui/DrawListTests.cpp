@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/text/Font.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Font.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "tests/engine/ui/UiFixture.h"

@@ -7,7 +7,7 @@
 
 #include "engine/math/Rect.h"
 
-namespace engine::ui {
+namespace engine {
 
 /// The CPU side of the glyph texture: one byte of coverage per pixel (0 empty, 255 full), rows
 /// from the top. UVs of glyphs are in 0..1 with v = 0 at the top row. Upload it as a one-channel
@@ -91,4 +91,4 @@ private:
     GlyphAtlas atlas_;
 };
 
-}  // namespace engine::ui
+}  // namespace engine

@@ -1,8 +1,8 @@
-#include "engine/ui/TextLayout.h"
+#include "engine/text/TextLayout.h"
 
-#include "engine/ui/Font.h"
+#include "engine/text/Font.h"
 
-namespace engine::ui {
+namespace engine {
 
 char32_t NextCodepoint(std::string_view text, std::size_t& at) {
     const auto lead = static_cast<unsigned char>(text[at++]);
@@ -43,7 +43,7 @@ float TextLayout::Width() const {
 }
 
 void TextLayout::Build(const Font& font, std::string_view text, float fontSize,
-                       TextAlignment alignment, Vector2 boxSize, bool wrap) {
+                       TextAlignment alignment, Vector2 boxSize, bool wrap, float lineSpacing) {
     lines_.clear();
     quads_.clear();
     height_ = 0;
@@ -83,7 +83,7 @@ void TextLayout::Build(const Font& font, std::string_view text, float fontSize,
 
     const int column = static_cast<int>(alignment) % 3;
     const int row = static_cast<int>(alignment) / 3;
-    const float lineHeight = font.LineHeight(fontSize);
+    const float lineHeight = font.LineHeight(fontSize) * lineSpacing;
     height_ = lineHeight * static_cast<float>(lines_.size());
     float top = boxSize.y;
     if (row == 1) top = (boxSize.y + height_) * 0.5f;
@@ -113,4 +113,4 @@ void TextLayout::Build(const Font& font, std::string_view text, float fontSize,
     }
 }
 
-}  // namespace engine::ui
+}  // namespace engine

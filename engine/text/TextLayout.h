@@ -8,7 +8,7 @@
 #include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
 
-namespace engine::ui {
+namespace engine {
 
 class Font;
 
@@ -24,27 +24,15 @@ enum class TextAlignment {
     LowerRight
 };
 
-}  // namespace engine::ui
-
-namespace engine {
-
 template <>
-struct EnumNames<ui::TextAlignment> {
-    static constexpr EnumName<ui::TextAlignment> values[] = {
-        {"UpperLeft", ui::TextAlignment::UpperLeft},
-        {"UpperCenter", ui::TextAlignment::UpperCenter},
-        {"UpperRight", ui::TextAlignment::UpperRight},
-        {"MiddleLeft", ui::TextAlignment::MiddleLeft},
-        {"MiddleCenter", ui::TextAlignment::MiddleCenter},
-        {"MiddleRight", ui::TextAlignment::MiddleRight},
-        {"LowerLeft", ui::TextAlignment::LowerLeft},
-        {"LowerCenter", ui::TextAlignment::LowerCenter},
-        {"LowerRight", ui::TextAlignment::LowerRight}};
+struct EnumNames<TextAlignment> {
+    static constexpr EnumName<TextAlignment> values[] = {
+        {"UpperLeft", TextAlignment::UpperLeft},       {"UpperCenter", TextAlignment::UpperCenter},
+        {"UpperRight", TextAlignment::UpperRight},     {"MiddleLeft", TextAlignment::MiddleLeft},
+        {"MiddleCenter", TextAlignment::MiddleCenter}, {"MiddleRight", TextAlignment::MiddleRight},
+        {"LowerLeft", TextAlignment::LowerLeft},       {"LowerCenter", TextAlignment::LowerCenter},
+        {"LowerRight", TextAlignment::LowerRight}};
 };
-
-}  // namespace engine
-
-namespace engine::ui {
 
 /// Lines and glyph quads of a UTF-8 string set in a box. Lines break at '\n' and, with
 /// wrapping, at the last space before a word would cross the box's right edge (a word longer
@@ -67,15 +55,15 @@ public:
     };
 
     /// Lays the text out again; vectors keep their capacity, so a layout of the same size
-    /// allocates nothing.
+    /// allocates nothing. `lineSpacing` scales the font's distance between baselines.
     void Build(const Font& font, std::string_view text, float fontSize, TextAlignment alignment,
-               Vector2 boxSize, bool wrap = true);
+               Vector2 boxSize, bool wrap = true, float lineSpacing = 1);
 
     const std::vector<Line>& Lines() const { return lines_; }
     std::size_t LineCount() const { return lines_.size(); }
     /// Width of the widest line.
     float Width() const;
-    /// Height of the lines' block: line count times line height.
+    /// Height of the lines' block: line count times the spaced line height.
     float Height() const { return height_; }
     /// The quads of the glyphs that leave ink, in text order.
     const std::vector<Quad>& Quads() const { return quads_; }
@@ -91,4 +79,4 @@ private:
 /// Decodes the UTF-8 character at `at` and moves past it; malformed bytes read as U+FFFD.
 char32_t NextCodepoint(std::string_view text, std::size_t& at);
 
-}  // namespace engine::ui
+}  // namespace engine

@@ -1,4 +1,4 @@
-#include "engine/ui/Font.h"
+#include "engine/text/Font.h"
 
 #include <filesystem>
 #include <fstream>
@@ -25,7 +25,7 @@
 #pragma GCC diagnostic pop
 #endif
 
-namespace engine::ui {
+namespace engine {
 
 namespace {
 
@@ -134,4 +134,4 @@ const Glyph& Font::GlyphFor(std::uint32_t codepoint) const {
     return glyphs_[Baked(codepoint) - kFirstCodepoint];
 }
 
-}  // namespace engine::ui
+}  // namespace engine

@@ -1,0 +1,135 @@
+#include "engine/render/SkinnedMeshRenderer.h"
+
+#include "engine/core/Log.h"
+#include "engine/data/FieldVisitor.h"
+#include "engine/data/MathCodecs.h"
+#include "engine/data/TypeRegistry.h"
+#include "engine/render/Mesh.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+
+namespace engine {
+namespace {
+
+Bounds LocalBounds(const Mesh& mesh) {
+    if (mesh.positions.empty()) return {};
+    Bounds box(mesh.positions[0], Vector3::Zero());
+    for (const Vector3& p : mesh.positions)
+        box.Encapsulate(p);
+    return box;
+}
+
+}  // namespace
+
+void PartOffset::Fields(FieldVisitor& v) {
+    v.Field("position", position);
+    v.Field("rotation", rotation);
+    v.Field("scale", scale);
+}
+
+void SkinnedPart::Fields(FieldVisitor& v) {
+    v.Field("mesh", mesh);
+    v.Field("bone", bone);
+    v.Field("offset", offset);
+    v.Field("materialSlot", materialSlot);
+}
+
+void SkinnedMeshRenderer::Fields(FieldVisitor& v) {
+    Renderer::Fields(v);
+    v.Field("parts", parts);
+    v.Field("rootBone", rootBone);
+}
+
+void SkinnedMeshRenderer::OnCreate() {
+    RebuildParts();
+}
+
+void SkinnedMeshRenderer::RebuildParts() {
+    built_.assign(parts.size(), Built{});
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const MeshShape& shape = parts[i].mesh;
+        std::string problem = shape.Problem();
+        if (problem.empty() && shape.primitive == "Ribbon") problem = "a part cannot be a Ribbon";
+        if (!problem.empty()) {
+            Log::Error("SkinnedMeshRenderer on '" + Owner().Name() + "': part " +
+                       std::to_string(i) + ": " + problem + "; it draws nothing");
+            continue;
+        }
+        built_[i].mesh = shape.Build();
+        built_[i].local = LocalBounds(*built_[i].mesh);
+    }
+}
+
+const Mesh* SkinnedMeshRenderer::DrawnMesh() const {
+    return built_.empty() ? nullptr : built_[0].mesh.get();
+}
+
+bool SkinnedMeshRenderer::HasContent() const {
+    for (const Built& part : built_) {
+        if (part.mesh) return true;
+    }
+    return false;
+}
+
+Transform* SkinnedMeshRenderer::BoneOf(const SkinnedPart& part) const {
+    // A bone never given in data falls back; one given and since destroyed reads as gone.
+    if (part.bone.Handle().generation != 0) return part.bone.Get();
+    if (rootBone.Handle().generation != 0) return rootBone.Get();
+    return &GetTransform();
+}
+
+bool SkinnedMeshRenderer::TryGetPart(std::size_t index, const Mesh*& mesh, Matrix4x4& localToWorld,
+                                     std::size_t& materialSlot) const {
+    mesh = nullptr;
+    localToWorld = Matrix4x4::Identity();
+    materialSlot = 0;
+    if (index >= parts.size() || index >= built_.size() || !built_[index].mesh) return false;
+    const SkinnedPart& part = parts[index];
+    const Transform* bone = BoneOf(part);
+    if (!bone) {
+        if (!built_[index].warned) {
+            built_[index].warned = true;
+            Log::Warning("SkinnedMeshRenderer on '" + Owner().Name() + "': the bone of part " +
+                         std::to_string(index) + " is gone; the part is not drawn");
+        }
+        return false;
+    }
+    mesh = built_[index].mesh.get();
+    const PartOffset& offset = part.offset;
+    localToWorld =
+        bone->LocalToWorldMatrix() * Matrix4x4::TRS(offset.position, offset.rotation, offset.scale);
+    const std::size_t slots = materials.empty() ? 1 : materials.size();
+    materialSlot = part.materialSlot >= 0 && static_cast<std::size_t>(part.materialSlot) < slots
+                       ? static_cast<std::size_t>(part.materialSlot)
+                       : 0;
+    return true;
+}
+
+Bounds SkinnedMeshRenderer::WorldBounds() const {
+    Bounds box;
+    bool any = false;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const Mesh* mesh = nullptr;
+        Matrix4x4 toWorld;
+        std::size_t slot = 0;
+        if (!TryGetPart(i, mesh, toWorld, slot)) continue;
+        const Vector3 lo = built_[i].local.Min(), hi = built_[i].local.Max();
+        for (int corner = 0; corner < 8; ++corner) {
+            const Vector3 p((corner & 1) ? hi.x : lo.x, (corner & 2) ? hi.y : lo.y,
+                            (corner & 4) ? hi.z : lo.z);
+            const Vector3 w = toWorld.MultiplyPoint(p);
+            if (!any) {
+                box = Bounds(w, Vector3::Zero());
+                any = true;
+            } else {
+                box.Encapsulate(w);
+            }
+        }
+    }
+    if (!any) return Bounds(GetTransform().Position(), Vector3::Zero());
+    return box;
+}
+
+RB_REGISTER_COMPONENT(engine::SkinnedMeshRenderer, "SkinnedMeshRenderer");
+
+}  // namespace engine
