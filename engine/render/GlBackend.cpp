@@ -27,48 +27,63 @@ layout(location = 8) in vec4 iColor;
 uniform mat4 uViewProjection;
 out vec3 vNormal;
 out vec4 vColor;
+#ifdef TEXTURED
 out vec2 vUv;
+#endif
+#ifdef FOG
 out vec3 vWorld;
+#endif
 void main() {
     vec4 world = iModel * vec4(aPosition, 1.0);
     vNormal = transpose(inverse(mat3(iModel))) * aNormal;
     vColor = aColor * iColor;
+#ifdef TEXTURED
     vUv = aUv;
+#endif
+#ifdef FOG
     vWorld = world.xyz;
+#endif
     gl_Position = uViewProjection * world;
 }
 )";
 
 // Mesh uvs have v going up and textures keep their top row first: t runs the other way.
 // Fog keeps the surface's colour up to uFogRange.x from the camera and is all fog from
-// uFogRange.y on.
+// uFogRange.y on. TEXTURED and FOG make the program's variants (see SurfaceProgram): the
+// software rasterisers pay for every varying and sample, used or not.
 constexpr const char* kFragment = R"(
 in vec3 vNormal;
 in vec4 vColor;
-in vec2 vUv;
-in vec3 vWorld;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform int uLit;
+#ifdef TEXTURED
+in vec2 vUv;
 uniform sampler2D uTexture;
-uniform int uFog;
+#endif
+#ifdef FOG
+in vec3 vWorld;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 uniform vec3 uCameraPosition;
+#endif
 out vec4 fragColor;
 void main() {
-    vec4 albedo = vColor * texture(uTexture, vec2(vUv.x, 1.0 - vUv.y));
+    vec4 albedo = vColor;
+#ifdef TEXTURED
+    albedo *= texture(uTexture, vec2(vUv.x, 1.0 - vUv.y));
+#endif
     vec3 color = albedo.rgb;
     if (uLit == 1) {
         float facing = max(dot(normalize(vNormal), -uLightDirection), 0.0);
         color *= uAmbient + uLightColor * facing;
     }
-    if (uFog == 1) {
-        float away = length(vWorld - uCameraPosition);
-        float keep = clamp((uFogRange.y - away) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
-        color = mix(uFogColor, color, keep);
-    }
+#ifdef FOG
+    float away = length(vWorld - uCameraPosition);
+    float keep = clamp((uFogRange.y - away) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
+    color = mix(uFogColor, color, keep);
+#endif
     fragColor = vec4(color, albedo.a);
 }
 )";
@@ -266,10 +281,11 @@ GLuint Compile(GLenum kind, const std::string& source) {
     return shader;
 }
 
-GLuint Link(bool es, const char* vertex, const char* fragment) {
+GLuint Link(bool es, const char* vertex, const char* fragment, const std::string& defines = "") {
     const std::string header =
-        es ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
-           : "#version 330 core\n";
+        (es ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+            : "#version 330 core\n") +
+        defines;
     const GLuint vs = Compile(GL_VERTEX_SHADER, header + vertex);
     const GLuint fs = Compile(GL_FRAGMENT_SHADER, header + fragment);
     const GLuint program = glCreateProgram();
@@ -296,18 +312,23 @@ const void* Offset(std::size_t floats) {
 }  // namespace
 
 GlBackend::GlBackend(bool es) : es_(es) {
-    program_ = Link(es, kVertex, kFragment);
+    for (int variant = 0; variant < kSurfaceVariants; ++variant) {
+        std::string defines;
+        if (variant & kTextured) defines += "#define TEXTURED\n";
+        if (variant & kFogged) defines += "#define FOG\n";
+        SurfaceProgram& p = surfaces_[variant];
+        p.program = Link(es, kVertex, kFragment, defines);
+        p.uViewProjection = glGetUniformLocation(p.program, "uViewProjection");
+        p.uLightDirection = glGetUniformLocation(p.program, "uLightDirection");
+        p.uLightColor = glGetUniformLocation(p.program, "uLightColor");
+        p.uAmbient = glGetUniformLocation(p.program, "uAmbient");
+        p.uLit = glGetUniformLocation(p.program, "uLit");
+        p.uTexture = glGetUniformLocation(p.program, "uTexture");
+        p.uFogColor = glGetUniformLocation(p.program, "uFogColor");
+        p.uFogRange = glGetUniformLocation(p.program, "uFogRange");
+        p.uCameraPosition = glGetUniformLocation(p.program, "uCameraPosition");
+    }
     skyProgram_ = Link(es, kSkyVertex, kSkyFragment);
-    uViewProjection_ = glGetUniformLocation(program_, "uViewProjection");
-    uLightDirection_ = glGetUniformLocation(program_, "uLightDirection");
-    uLightColor_ = glGetUniformLocation(program_, "uLightColor");
-    uAmbient_ = glGetUniformLocation(program_, "uAmbient");
-    uLit_ = glGetUniformLocation(program_, "uLit");
-    uTexture_ = glGetUniformLocation(program_, "uTexture");
-    uFog_ = glGetUniformLocation(program_, "uFog");
-    uFogColor_ = glGetUniformLocation(program_, "uFogColor");
-    uFogRange_ = glGetUniformLocation(program_, "uFogRange");
-    uCameraPosition_ = glGetUniformLocation(program_, "uCameraPosition");
     uSkyTop_ = glGetUniformLocation(skyProgram_, "uSkyTop");
     uSkyBottom_ = glGetUniformLocation(skyProgram_, "uSkyBottom");
     glGenVertexArrays(1, &skyVao_);
@@ -465,7 +486,8 @@ GlBackend::~GlBackend() {
     glDeleteBuffers(1, &worldTextBuffer_);
     glDeleteVertexArrays(1, &worldTextVao_);
     glDeleteProgram(worldTextProgram_);
-    glDeleteProgram(program_);
+    for (const SurfaceProgram& p : surfaces_)
+        glDeleteProgram(p.program);
     glDeleteProgram(skyProgram_);
 }
 
@@ -508,18 +530,20 @@ void GlBackend::BeginCamera(const CameraPass& pass) {
     viewProjection_ = pass.viewProjection;
     cameraRight_ = pass.cameraRight;
     cameraUp_ = pass.cameraUp;
-    glUseProgram(program_);
-    glUniformMatrix4fv(uViewProjection_, 1, GL_FALSE, pass.viewProjection.m);
-    glUniform3f(uLightDirection_, pass.lightDirection.x, pass.lightDirection.y,
-                pass.lightDirection.z);
-    glUniform3f(uLightColor_, pass.lightColor.r, pass.lightColor.g, pass.lightColor.b);
-    glUniform3f(uAmbient_, pass.ambientColor.r, pass.ambientColor.g, pass.ambientColor.b);
-    glUniform1i(uTexture_, 0);
     fog_ = pass.fog;
-    glUniform3f(uFogColor_, pass.fogColor.r, pass.fogColor.g, pass.fogColor.b);
-    glUniform2f(uFogRange_, pass.fogStart, pass.fogEnd);
-    glUniform3f(uCameraPosition_, pass.cameraPosition.x, pass.cameraPosition.y,
-                pass.cameraPosition.z);
+    for (const SurfaceProgram& p : surfaces_) {
+        glUseProgram(p.program);
+        glUniformMatrix4fv(p.uViewProjection, 1, GL_FALSE, pass.viewProjection.m);
+        glUniform3f(p.uLightDirection, pass.lightDirection.x, pass.lightDirection.y,
+                    pass.lightDirection.z);
+        glUniform3f(p.uLightColor, pass.lightColor.r, pass.lightColor.g, pass.lightColor.b);
+        glUniform3f(p.uAmbient, pass.ambientColor.r, pass.ambientColor.g, pass.ambientColor.b);
+        glUniform1i(p.uTexture, 0);
+        glUniform3f(p.uFogColor, pass.fogColor.r, pass.fogColor.g, pass.fogColor.b);
+        glUniform2f(p.uFogRange, pass.fogStart, pass.fogEnd);
+        glUniform3f(p.uCameraPosition, pass.cameraPosition.x, pass.cameraPosition.y,
+                    pass.cameraPosition.z);
+    }
 }
 
 void GlBackend::Draw(const DrawBatch& batch) {
@@ -537,12 +561,17 @@ void GlBackend::Draw(const DrawBatch& batch) {
         glDepthMask(blend ? GL_FALSE : GL_TRUE);
         blending_ = blend;
     }
-    glUniform1i(uLit_, batch.shader == ShaderKind::Lit ? 1 : 0);
-    glUniform1i(uFog_, fog_ && batch.shader != ShaderKind::Sprite ? 1 : 0);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, TextureFor(batch.texture));
-    // Sprites stop at their edge; meshes tile their texture.
-    glBindSampler(0, batch.shader == ShaderKind::Sprite ? clampSampler_ : repeatSampler_);
+    const int variant = (batch.texture ? kTextured : 0) |
+                        (fog_ && batch.shader != ShaderKind::Sprite ? kFogged : 0);
+    const SurfaceProgram& surface = surfaces_[variant];
+    glUseProgram(surface.program);
+    glUniform1i(surface.uLit, batch.shader == ShaderKind::Lit ? 1 : 0);
+    if (batch.texture) {
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, TextureFor(batch.texture));
+        // Sprites stop at their edge; meshes tile their texture.
+        glBindSampler(0, batch.shader == ShaderKind::Sprite ? clampSampler_ : repeatSampler_);
+    }
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     // A fresh store each batch lets the driver keep drawing from the last one meanwhile.
     glBufferData(GL_ARRAY_BUFFER,
@@ -565,7 +594,6 @@ void GlBackend::DrawLines(const float* vertices, int vertexCount, bool depthTest
                  GL_STREAM_DRAW);
     glDrawArrays(GL_LINES, 0, vertexCount);
     if (!depthTest) glEnable(GL_DEPTH_TEST);
-    glUseProgram(program_);
 }
 
 void GlBackend::DrawParticles(const float* instances, int count, bool round) {
@@ -584,7 +612,6 @@ void GlBackend::DrawParticles(const float* instances, int count, bool round) {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(float) * kParticleFloats * count),
                  instances, GL_STREAM_DRAW);
     glDrawArraysInstanced(GL_TRIANGLES, 0, 6, count);
-    glUseProgram(program_);
 }
 
 void GlBackend::BindAtlas(const AlphaImage& atlas) {
@@ -637,7 +664,6 @@ void GlBackend::DrawScreen(const float* vertices, int vertexCount, int screenWid
     glBindSampler(1, 0);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
-    glUseProgram(program_);
 }
 
 void GlBackend::DrawWorldText(const float* vertices, int vertexCount, const AlphaImage& atlas) {
@@ -659,7 +685,6 @@ void GlBackend::DrawWorldText(const float* vertices, int vertexCount, const Alph
     glDrawArrays(GL_TRIANGLES, 0, vertexCount);
     glBindTexture(GL_TEXTURE_2D, 0);
     glBindSampler(0, 0);
-    glUseProgram(program_);
 }
 
 void GlBackend::EndFrame() {

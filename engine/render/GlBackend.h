@@ -53,7 +53,7 @@ private:
     void BindAtlas(const AlphaImage& atlas);
 
     bool es_;
-    unsigned program_ = 0, skyProgram_ = 0, skyVao_ = 0, instanceBuffer_ = 0;
+    unsigned skyProgram_ = 0, skyVao_ = 0, instanceBuffer_ = 0;
     unsigned lineProgram_ = 0, lineVao_ = 0, lineBuffer_ = 0;
     int uLineViewProjection_ = -1;
     unsigned particleProgram_ = 0, particleVao_ = 0, particleQuad_ = 0, particleBuffer_ = 0;
@@ -66,14 +66,20 @@ private:
     int uWorldTextViewProjection_ = -1, uWorldTextAtlas_ = -1;
     Vector3 cameraRight_, cameraUp_;
     Matrix4x4 viewProjection_;
-    int uViewProjection_ = -1, uLightDirection_ = -1, uLightColor_ = -1, uAmbient_ = -1, uLit_ = -1,
-        uSkyTop_ = -1, uSkyBottom_ = -1;
+    int uSkyTop_ = -1, uSkyBottom_ = -1;
     std::unordered_map<std::uint64_t, GpuMesh> meshes_;
     // Textures live as long as the process (see Texture), so their address is a safe key.
     std::unordered_map<const Texture*, unsigned> textures_;
     unsigned repeatSampler_ = 0, clampSampler_ = 0;
-    int uTexture_ = -1, uFog_ = -1, uFogColor_ = -1, uFogRange_ = -1, uCameraPosition_ = -1,
-        uScreenTexture_ = -1;
+    int uScreenTexture_ = -1;
+    /// The surface program in its variants: with or without a texture, with or without fog.
+    struct SurfaceProgram {
+        unsigned program = 0;
+        int uViewProjection = -1, uLightDirection = -1, uLightColor = -1, uAmbient = -1, uLit = -1,
+            uTexture = -1, uFogColor = -1, uFogRange = -1, uCameraPosition = -1;
+    };
+    static constexpr int kTextured = 1, kFogged = 2, kSurfaceVariants = 4;
+    SurfaceProgram surfaces_[kSurfaceVariants];
     bool fog_ = false;
     std::uint64_t frame_ = 0;
     bool blending_ = false;
