@@ -37,8 +37,8 @@ void main() {
 
 // Mesh uvs have v going up and textures keep their top row first: t runs the other way.
 // Fog keeps the surface's colour up to uFogRange.x from the camera and is all fog from
-// uFogRange.y on. TEXTURED and FOG make the program's variants (see GlBackend::SurfaceProgram): the
-// software rasterisers pay for every varying and sample, used or not.
+// uFogRange.y on. TEXTURED and FOG make the program's variants (GlBackend::SurfaceProgram):
+// the software rasterisers pay for every varying and sample, used or not.
 inline constexpr const char* kFragment = R"(
 in vec3 vNormal;
 in vec4 vColor;
