@@ -47,4 +47,34 @@ bool Image::WritePng(const std::string& path) const {
     return true;
 }
 
+namespace {
+
+void AppendBytes(void* context, void* data, int size) {
+    auto* out = static_cast<std::vector<std::uint8_t>*>(context);
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    out->insert(out->end(), bytes, bytes + size);
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> Image::EncodePng(int channels) const {
+    std::vector<std::uint8_t> png;
+    if (width <= 0 || height <= 0 || (channels != 3 && channels != 4)) return png;
+    std::vector<std::uint8_t> rgb;
+    const std::uint8_t* pixels = rgba.data();
+    if (channels == 3) {
+        rgb.reserve(rgba.size() / 4 * 3);
+        for (std::size_t i = 0; i + 3 < rgba.size(); i += 4)
+            rgb.insert(rgb.end(), {rgba[i], rgba[i + 1], rgba[i + 2]});
+        pixels = rgb.data();
+    }
+    // The file wants the top row first; ours is the bottom one.
+    stbi_flip_vertically_on_write(1);
+    if (!stbi_write_png_to_func(AppendBytes, &png, width, height, channels, pixels,
+                                width * channels)) {
+        png.clear();
+    }
+    return png;
+}
+
 }  // namespace engine

@@ -24,6 +24,9 @@ struct Image {
     Color At(int x, int y) const;
     /// Writes a PNG, top row first; false (with the reason in the log) when it cannot.
     bool WritePng(const std::string& path) const;
+    /// The picture as PNG bytes, top row first, with 4 channels or 3 (alpha dropped); empty
+    /// when the image is empty or cannot be encoded.
+    std::vector<std::uint8_t> EncodePng(int channels = 4) const;
 };
 
 }  // namespace engine

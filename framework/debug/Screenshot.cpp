@@ -20,20 +20,6 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTarget.h"
 
-#if defined(__clang__)
-#pragma clang diagnostic push
-#pragma clang diagnostic ignored "-Wmissing-field-initializers"
-#elif defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#endif
-#include <stb/stb_image_write.h>
-#if defined(__clang__)
-#pragma clang diagnostic pop
-#elif defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
-
 RB_REGISTER_COMPONENT(Screenshot, "Screenshot");
 
 namespace {
@@ -86,12 +72,6 @@ private:
     };
     std::vector<Saved> saved_;
 };
-
-void AppendBytes(void* context, void* data, int size) {
-    auto& out = *static_cast<std::vector<std::uint8_t>*>(context);
-    const auto* bytes = static_cast<const std::uint8_t*>(data);
-    out.insert(out.end(), bytes, bytes + size);
-}
 
 }  // namespace
 
@@ -198,23 +178,8 @@ bool Screenshot::Capture(const std::vector<Camera*>& cameras, long long width, l
         target->ReadPixels(image);
         target.reset();
 
-        const int channels = texFormat == TextureFormat::RGBA32 ? 4 : 3;
-        std::vector<std::uint8_t> pixels;
-        if (channels == 4) {
-            pixels = std::move(image.rgba);
-        } else {
-            pixels.reserve(image.rgba.size() / 4 * 3);
-            for (std::size_t i = 0; i + 3 < image.rgba.size(); i += 4) {
-                pixels.insert(pixels.end(), {image.rgba[i], image.rgba[i + 1], image.rgba[i + 2]});
-            }
-        }
-        png.clear();
-        // The file wants the top row first; the image has the bottom one first.
-        stbi_flip_vertically_on_write(1);
-        if (!stbi_write_png_to_func(AppendBytes, &png, image.width, image.height, channels,
-                                    pixels.data(), image.width * channels)) {
-            throw std::runtime_error("the PNG could not be encoded");
-        }
+        png = image.EncodePng(texFormat == TextureFormat::RGBA32 ? 4 : 3);
+        if (png.empty()) throw std::runtime_error("the PNG could not be encoded");
         return true;
     } catch (const std::exception& e) {
         Log::Error("Screenshot: cannot take " + what + " at " + size + ": " + e.what());
