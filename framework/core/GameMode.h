@@ -33,7 +33,8 @@ public:
     const std::vector<AutoEventHandler>& AutoEventHandlers() const { return autoEventHandlers; }
 
 protected:
-    /// Adds the callback to the event and remembers it, duplicates included.
+    /// Adds the callback to the event and remembers it, duplicates included. The event is not
+    /// owned: it must live until the mode is left, which removes the callback from it.
     void AddAutoEventListener(engine::Event<>& uiEvent, engine::Delegate<void()> uiAction);
     /// The same, unless an equal pair is already remembered.
     void AddUniqueAutoEventListener(engine::Event<>& uiEvent, engine::Delegate<void()> uiAction);

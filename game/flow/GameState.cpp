@@ -2,4 +2,4 @@
 
 #include "engine/data/TypeRegistry.h"
 
-RB_REGISTER_ASSET(Kelvo::Rankbrawl::GameStateValue, "GameStateValue");
+RB_REGISTER_ASSET(GameStateValue, "GameStateValue");

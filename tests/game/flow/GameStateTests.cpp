@@ -1,11 +1,13 @@
+#include "game/flow/GameState.h"
+
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
 #include <vector>
 
-#include "game/flow/GameState.h"
 #include "tests/engine/data/DataFixture.h"
 
-namespace Kelvo::Rankbrawl {
 namespace {
 
 TEST(GameStateValue, LoadsByNameAndNotifiesEveryWriteEvenOfTheSamePhase) {
@@ -21,8 +23,24 @@ TEST(GameStateValue, LoadsByNameAndNotifiesEveryWriteEvenOfTheSamePhase) {
     state->SetValue(GameState::Start);
     state->SetValue(GameState::Start);
     state->SetValue(GameState::GameOver);
-    EXPECT_EQ(seen, (std::vector<GameState>{GameState::Start, GameState::Start,
-                                            GameState::GameOver}));
+    EXPECT_EQ(seen,
+              (std::vector<GameState>{GameState::Start, GameState::Start, GameState::GameOver}));
+}
+
+// Data may store a phase by its number; the numbers have gaps, so each one is checked.
+TEST(GameStateValue, ReadsEveryPhaseFromItsStoredNumber) {
+    const std::pair<int, GameState> cases[] = {
+        {0, GameState::Start},  {1, GameState::Feed},      {2, GameState::Ready},
+        {3, GameState::Ingame}, {10, GameState::GameDone}, {20, GameState::GameOver}};
+    engine::fixtures::DataFixture data;
+    for (const auto& [number, phase] : cases) {
+        const std::string path = "values/Phase" + std::to_string(number);
+        data.Write(path + ".json",
+                   R"({"class": "GameStateValue", "value": )" + std::to_string(number) + "}");
+        auto* state = data.Assets().Load<GameStateValue>(path);
+        ASSERT_NE(state, nullptr) << number;
+        EXPECT_EQ(state->Value(), phase) << number;
+    }
 }
 
 TEST(GameStateValue, RefusesAPhaseThatDoesNotExist) {
@@ -34,4 +52,3 @@ TEST(GameStateValue, RefusesAPhaseThatDoesNotExist) {
 }
 
 }  // namespace
-}  // namespace Kelvo::Rankbrawl
