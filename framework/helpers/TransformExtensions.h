@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/render/Renderer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "framework/core/PositionAndRotation.h"
@@ -30,9 +31,9 @@ void SetLocalScaleX(engine::Transform& trans, float localscaleX);
 /// The layer of trans's object and of every descendant, inactive ones included.
 void SetLayerRecursive(engine::Transform& trans, int layer);
 
-/// Every TRenderer on trans's object and its active descendants draws in the sorting layer
+/// Every renderer on trans's object and its active descendants draws in the sorting layer
 /// `name`; renderers under inactive objects keep theirs.
-template <SortingLayered TRenderer>
+template <SortingLayered TRenderer = engine::Renderer>
 void SetSortingLayerRecursive(engine::Transform& trans, std::string_view name) {
     for (TRenderer* renderer : trans.Owner().GetAllInChildren<TRenderer>()) {
         renderer->sortingLayerName = std::string(name);

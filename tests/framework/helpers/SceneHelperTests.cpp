@@ -6,6 +6,8 @@
 #include "engine/data/FieldVisitor.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Spawn.h"
 #include "engine/scene/Transform.h"
 #include "framework/core/PositionAndRotation.h"
@@ -176,6 +178,19 @@ TEST_F(SceneHelperTest, SetSortingLayerRecursiveSkipsRenderersUnderInactiveObjec
     EXPECT_EQ(Named("A/Grandchild").Get<SortedSprite>()->sortingLayerName, "Front");
     EXPECT_EQ(Named("Hidden").Get<SortedSprite>()->sortingLayerName, "Default");
     EXPECT_EQ(Named("Hidden/UnderHidden").Get<SortedSprite>()->sortingLayerName, "Default");
+
+    // The plain call takes the engine's renderers of every kind.
+    data.Write("templates/Signs.json", R"({
+      "name": "Signs", "components": [{"class": "MeshRenderer"}],
+      "children": [{"name": "Sprite", "components": [{"class": "SpriteRenderer"}]},
+                   {"name": "Off", "active": false,
+                    "components": [{"class": "SpriteRenderer"}]}]
+    })");
+    engine::SceneObject& signs = engine::Spawn(data.Assets().LoadTemplate("templates/Signs"));
+    Kelvo::Base::SetSortingLayerRecursive(signs.GetTransform(), "Front");
+    EXPECT_EQ(signs.Get<engine::MeshRenderer>()->sortingLayerName, "Front");
+    EXPECT_EQ(signs.Child(0).Get<engine::SpriteRenderer>()->sortingLayerName, "Front");
+    EXPECT_EQ(signs.Child(1).Get<engine::SpriteRenderer>()->sortingLayerName, "Default");
 }
 
 TEST_F(SceneHelperTest, PoseSettersCopyWorldPoses) {
