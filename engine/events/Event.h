@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -27,6 +28,23 @@ struct ListenerId {
 namespace detail {
 
 inline std::atomic<std::uint64_t> nextListenerId{1};
+
+/// Belongs to one event object: a move leaves both events their own token, since the address a
+/// holder keeps is the old one.
+class LifetimeToken {
+public:
+    LifetimeToken() = default;
+    LifetimeToken(LifetimeToken&&) noexcept {}
+    LifetimeToken& operator=(LifetimeToken&&) noexcept { return *this; }
+
+    std::weak_ptr<const void> Get() const {
+        if (!token_) token_ = std::make_shared<char>();
+        return token_;
+    }
+
+private:
+    mutable std::shared_ptr<char> token_;
+};
 
 }  // namespace detail
 
@@ -92,6 +110,10 @@ public:
             entry.removed = true;
         dirty_ = true;
     }
+
+    /// Expires when this event object is destroyed, for code that keeps its address to remove a
+    /// listener later.
+    std::weak_ptr<const void> Lifetime() const { return lifetime_.Get(); }
 
     /// Runtime listeners that would be called: not removed, target alive.
     std::size_t ListenerCount() const {
@@ -269,6 +291,7 @@ private:
     std::vector<Runtime> pendingRuntime_;
     int depth_ = 0;
     bool dirty_ = false;
+    detail::LifetimeToken lifetime_;
 };
 
 }  // namespace engine

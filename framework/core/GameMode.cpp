@@ -24,13 +24,13 @@ void GameMode::OnExit() {
 }
 
 void GameMode::AddAutoEventListener(engine::Event<>& uiEvent, engine::Delegate<void()> uiAction) {
-    autoEventHandlers.push_back({&uiEvent, uiAction});
+    autoEventHandlers.push_back({&uiEvent, uiAction, uiEvent.Lifetime()});
     uiEvent.AddListener(uiAction);
 }
 
 void GameMode::AddUniqueAutoEventListener(engine::Event<>& uiEvent,
                                           engine::Delegate<void()> uiAction) {
-    const AutoEventHandler handler{&uiEvent, uiAction};
+    const AutoEventHandler handler{&uiEvent, uiAction, {}};
     if (std::find(autoEventHandlers.begin(), autoEventHandlers.end(), handler) !=
         autoEventHandlers.end()) {
         return;
@@ -40,7 +40,9 @@ void GameMode::AddUniqueAutoEventListener(engine::Event<>& uiEvent,
 
 void GameMode::RemoveAllAutoEventListeners() {
     for (const AutoEventHandler& handler : autoEventHandlers) {
-        if (handler.uiEvent) handler.uiEvent->RemoveListener(handler.uiAction);
+        if (handler.uiEvent && !handler.uiEventLifetime.expired()) {
+            handler.uiEvent->RemoveListener(handler.uiAction);
+        }
     }
     autoEventHandlers.clear();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "engine/events/Delegate.h"
@@ -13,9 +14,13 @@ namespace Kelvo::Base {
 struct AutoEventHandler {
     engine::Event<>* uiEvent = nullptr;
     engine::Delegate<void()> uiAction;
+    /// Expires with the event: a button destroyed before the mode is left is skipped then.
+    std::weak_ptr<const void> uiEventLifetime;
 
     /// Same event object, and callbacks binding the same target and method.
-    bool operator==(const AutoEventHandler& other) const = default;
+    bool operator==(const AutoEventHandler& other) const {
+        return uiEvent == other.uiEvent && uiAction == other.uiAction;
+    }
 };
 
 /// Base of a game mode: a component on a scene object of its own, active only while it is the
@@ -33,8 +38,8 @@ public:
     const std::vector<AutoEventHandler>& AutoEventHandlers() const { return autoEventHandlers; }
 
 protected:
-    /// Adds the callback to the event and remembers it, duplicates included. The event is not
-    /// owned: it must live until the mode is left, which removes the callback from it.
+    /// Adds the callback to the event and remembers it, duplicates included; leaving the mode
+    /// removes it from the event, unless the event is gone by then.
     void AddAutoEventListener(engine::Event<>& uiEvent, engine::Delegate<void()> uiAction);
     /// The same, unless an equal pair is already remembered.
     void AddUniqueAutoEventListener(engine::Event<>& uiEvent, engine::Delegate<void()> uiAction);

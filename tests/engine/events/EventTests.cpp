@@ -106,6 +106,17 @@ TEST_F(EventTest, RemoveListenerByIdRemovesOnlyThatCallable) {
     EXPECT_EQ(TakeLog(), (Calls{"g1"}));
 }
 
+TEST_F(EventTest, ALifetimeExpiresWithItsEventObjectAndStaysBehindOnAMove) {
+    auto event = std::make_unique<Event<>>();
+    const std::weak_ptr<const void> lifetime = event->Lifetime();
+    Event<> moved(std::move(*event));
+    EXPECT_FALSE(lifetime.expired()) << "the old object still stands at the old address";
+    const std::weak_ptr<const void> movedLifetime = moved.Lifetime();
+    event.reset();
+    EXPECT_TRUE(lifetime.expired());
+    EXPECT_FALSE(movedLifetime.expired());
+}
+
 TEST_F(EventTest, IgnoresEmptyListeners) {
     EXPECT_FALSE(event_.AddListener(std::function<void(int)>{}));
     event_.AddListener(Delegate<void(int)>{});

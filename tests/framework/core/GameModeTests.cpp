@@ -207,12 +207,13 @@ protected:
 
 TEST_F(AutoListenerTest, RecordsOfTheSameEventAndCallbackAreEqual) {
     TestButton& other = ModeOn<TestButton>(*game, "Button").Owner().Add<TestButton>();
-    const AutoEventHandler record{&button->onClick, Click()};
-    EXPECT_EQ(record, (AutoEventHandler{&button->onClick, Click()}));
-    EXPECT_NE(record, (AutoEventHandler{&other.onClick, Click()}));
+    const AutoEventHandler record{&button->onClick, Click(), {}};
+    EXPECT_EQ(record, (AutoEventHandler{&button->onClick, Click(), {}}));
+    EXPECT_NE(record, (AutoEventHandler{&other.onClick, Click(), {}}));
     EXPECT_NE(record, (AutoEventHandler{&button->onClick,
                                         engine::Delegate<void()>::Bind<&JournalMode::OnReset>(
-                                            static_cast<JournalMode*>(menu))}));
+                                            static_cast<JournalMode*>(menu)),
+                                        {}}));
 }
 
 TEST_F(AutoListenerTest, UniqueAddKeepsOneListener) {
@@ -245,6 +246,15 @@ TEST_F(AutoListenerTest, LeavingKeepsListenersThatOthersAdded) {
     button->onClick.Invoke();
     EXPECT_EQ(others, 1);
     EXPECT_EQ(menu->clicks, 0);
+}
+
+TEST_F(AutoListenerTest, LeavingSkipsTheEventOfAButtonDestroyedMeanwhile) {
+    menu->AddAutoEventListener(button->onClick, Click());
+    engine::Destroy(button->Owner());
+    data.GetEngine().Step();
+    // The sanitizer build reads freed memory here if the gone event is touched.
+    game->GoTo<FightMode>();
+    EXPECT_TRUE(menu->AutoEventHandlers().empty());
 }
 
 }  // namespace
