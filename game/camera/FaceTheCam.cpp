@@ -1,5 +1,6 @@
 #include "game/camera/FaceTheCam.h"
 
+#include "engine/core/Engine.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/math/Quaternion.h"
 #include "engine/scene/Transform.h"
@@ -12,7 +13,16 @@ void FaceTheCam::Begin() {
     mainCamera = engine::Camera::Main();
 }
 
-void FaceTheCam::LateTick() {
+void FaceTheCam::OnEnable() {
+    AfterCameraStage::Of(engine::Engine::Current()).Add(*this);
+}
+
+void FaceTheCam::OnDisable() {
+    if (auto* stage = engine::Engine::Current().FindService<AfterCameraStage>())
+        stage->Remove(*this);
+}
+
+void FaceTheCam::AfterCameras() {
     if (!mainCamera) mainCamera = engine::Camera::Main();
     if (!mainCamera) return;
     GetTransform().SetRotation(engine::Quaternion::LookRotation(

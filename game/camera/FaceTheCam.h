@@ -2,21 +2,24 @@
 
 #include "engine/render/Camera.h"
 #include "engine/scene/Component.h"
+#include "game/camera/AfterCameraStage.h"
 
 namespace Kelvo::Rankbrawl {
 
 /// Keeps a billboard parallel to the image plane: it faces the way the camera looks, not
-/// towards the camera's position.
-class FaceTheCam : public engine::Component {
+/// towards the camera's position. It turns after the camera rig has placed the camera, so it
+/// uses the camera's final pose of the frame.
+class FaceTheCam : public engine::Component, private AfterCameraStage::Client {
 public:
-    // After the other late updates, so the camera has its final pose of the frame.
-    static constexpr int TickOrder = 100;
-
     /// The scene's main camera, taken when the component begins.
     engine::Ref<engine::Camera> mainCamera;
 
     void Begin() override;
-    void LateTick() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void AfterCameras() override;
 };
 
 }  // namespace Kelvo::Rankbrawl

@@ -1,5 +1,6 @@
 #include "game/camera/MainLight.h"
 
+#include "engine/core/Engine.h"
 #include "engine/data/FieldVisitor.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/math/Quaternion.h"
@@ -18,7 +19,16 @@ void MainLight::OnCreate() {
     mainCamera = engine::Camera::Main();
 }
 
-void MainLight::LateTick() {
+void MainLight::OnEnable() {
+    AfterCameraStage::Of(engine::Engine::Current()).Add(*this);
+}
+
+void MainLight::OnDisable() {
+    if (auto* stage = engine::Engine::Current().FindService<AfterCameraStage>())
+        stage->Remove(*this);
+}
+
+void MainLight::AfterCameras() {
     // A light created before the camera picks it up once there is one.
     if (!mainCamera) mainCamera = engine::Camera::Main();
     if (!mainCamera) return;

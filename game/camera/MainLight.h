@@ -3,16 +3,15 @@
 #include "engine/math/Vector3.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Component.h"
+#include "game/camera/AfterCameraStage.h"
 
 namespace Kelvo::Rankbrawl {
 
 /// Turns the light with the camera's horizontal heading, so the light falls on the scene from
-/// the same side of the picture whichever way the camera looks.
-class MainLight : public engine::Component {
+/// the same side of the picture whichever way the camera looks. It turns after the camera rig
+/// has placed the camera, so it uses the camera's final pose of the frame.
+class MainLight : public engine::Component, private AfterCameraStage::Client {
 public:
-    // After the other late updates, so the camera has its final pose of the frame.
-    static constexpr int TickOrder = 100;
-
     /// Euler degrees: the light's rotation in the frame of the camera's heading.
     engine::Vector3 rotationOffset{0, 0, 0};
     /// The scene's main camera, taken when the light is created.
@@ -20,7 +19,11 @@ public:
 
     void Fields(engine::FieldVisitor& v) override;
     void OnCreate() override;
-    void LateTick() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void AfterCameras() override;
 };
 
 }  // namespace Kelvo::Rankbrawl

@@ -144,6 +144,11 @@ TEST_F(CameraSystemTest, RegisteredCamerasJoinTransitionsAndLeaveOneEntryAtATime
     system_->RegisterCamera(&outside);
     ASSERT_EQ(system_->cameras.size(), 5u);
 
+    Part("Outside").SetActive(false);
+    system_->BlendTo(&outside);
+    EXPECT_TRUE(Part("Outside").ActiveSelf()) << "a blend: both entries agree";
+    EXPECT_FALSE(Part("Cameras/StartCam").ActiveSelf());
+
     system_->CutTo("Outside");
     EXPECT_TRUE(Part("Outside").ActiveSelf()) << "both entries agree";
     EXPECT_FALSE(Part("Cameras/StartCam").ActiveSelf());
@@ -182,6 +187,16 @@ TEST_F(CameraSystemTest, NoCameraGivenDoesNothing) {
     system_->BlendTo(static_cast<VirtualCamera*>(nullptr));
     system_->CutTo(static_cast<VirtualCamera*>(nullptr));
     EXPECT_TRUE(Part("Cameras/StartCam").ActiveSelf());
+}
+
+TEST_F(CameraSystemTest, ACutWithNoRenderingCameraStillSwitchesTheShot) {
+    Step();
+    data_.GetEngine().DestroyImmediate(Part("Main Camera"));
+    system_->CutTo("IngameFollowCam");
+    EXPECT_TRUE(Part("Cameras/IngameFollowCam").ActiveSelf());
+    EXPECT_FALSE(Part("Cameras/StartCam").ActiveSelf());
+    EXPECT_FALSE(Child(1).IsPreviousStateValid());
+    EXPECT_EQ(system_->GetCurrentCameraName(), "");
 }
 
 TEST_F(CameraSystemTest, ACameraDestroyedWhileRegisteredIsSkipped) {

@@ -199,6 +199,10 @@ TEST(trj, SolveQuadricCountsRootsLargerFirst) {
     EXPECT_EQ(trj::SolveQuadric(1, 0, 1, s0, s1), 0);
     EXPECT_TRUE(std::isnan(s0));
     EXPECT_TRUE(std::isnan(s1));
+    // Not a quadratic: the divisions by zero leave no usable root, which callers reject.
+    EXPECT_EQ(trj::SolveQuadric(0, 2, 1, s0, s1), 2);
+    EXPECT_TRUE(std::isnan(s0));
+    EXPECT_TRUE(std::isnan(s1));
 }
 
 // Flies a projectile along the solved arc frame by frame at a target that walks meanwhile,

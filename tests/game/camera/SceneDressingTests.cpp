@@ -99,6 +99,57 @@ TEST_F(SceneDressingTest, ABillboardFacesAlongTheCameraNotTowardsIt) {
         << "off-centre, it does not point at the camera";
 }
 
+// The rig places the main camera after the late updates; the light and the billboard turn in
+// the same frame, from the shot the camera shows, not from where the camera was before.
+TEST(SceneDressingRigTest, BothUseTheCameraPosePlacedByTheRigInTheSameFrame) {
+    engine::fixtures::DataFixture data;
+    data.Write("templates/Rigged.json", R"({
+      "name": "Rigged",
+      "children": [
+        {"name": "Main Camera", "components": [
+          {"class": "Camera"}, {"class": "CameraBrain", "defaultBlend": {"style": "Cut"}}]},
+        {"name": "Sun", "components": [{"class": "MainLight", "rotationOffset": [50, 0, 0]}]},
+        {"name": "Marker", "transform": {"position": [12, 0, 30]},
+         "components": [{"class": "FaceTheCam"}]},
+        {"name": "Shot", "transform": {"position": [0, 10, 0], "rotation": [30, 90, 0]},
+         "components": [{"class": "VirtualCamera", "damping": 0}]},
+        {"name": "Other", "active": false, "transform": {"rotation": [20, -90, 0]},
+         "components": [{"class": "VirtualCamera", "damping": 0}]}
+      ]
+    })");
+    engine::SceneObject& root = engine::Spawn(data.Assets().LoadTemplate("templates/Rigged"));
+    engine::Transform& camera = *root.GetTransform().Find("Main Camera");
+    engine::Transform& sun = *root.GetTransform().Find("Sun");
+    engine::Transform& marker = *root.GetTransform().Find("Marker");
+    const auto expectFacing = [&](float yaw) {
+        EXPECT_LT(Quaternion::Angle(sun.Rotation(), Quaternion::Euler(50, yaw, 0)), 0.01f);
+        EXPECT_LT(Vector3::Distance(marker.Forward(), camera.Forward()), 1e-4f);
+    };
+
+    data.GetEngine().Step();
+    ASSERT_LT(
+        Vector3::Distance(camera.Forward(), Quaternion::Euler(30, 90, 0) * Vector3::Forward()),
+        1e-4f);
+    expectFacing(90);
+
+    // A cut to another shot: the frame that shows it already has the light turned with it.
+    root.GetTransform().Find("Shot")->Owner().SetActive(false);
+    root.GetTransform().Find("Other")->Owner().SetActive(true);
+    data.GetEngine().Step();
+    expectFacing(-90);
+
+    // A light switched off stays as it was and takes up the camera again when switched on.
+    sun.Owner().SetActive(false);
+    root.GetTransform().Find("Other")->Owner().SetActive(false);
+    root.GetTransform().Find("Shot")->Owner().SetActive(true);
+    data.GetEngine().Step();
+    EXPECT_LT(Quaternion::Angle(sun.Rotation(), Quaternion::Euler(50, -90, 0)), 0.01f);
+    EXPECT_LT(Vector3::Distance(marker.Forward(), camera.Forward()), 1e-4f);
+    sun.Owner().SetActive(true);
+    data.GetEngine().Step();
+    expectFacing(90);
+}
+
 TEST_F(SceneDressingTest, BothTakeTheMainCameraFromTheScene) {
     data_.GetEngine().Step();
     const engine::Camera* main = engine::Camera::Main();
