@@ -111,7 +111,7 @@ nlohmann::json WriteBindingArgument(const DataBinding& binding, const WriteConte
     return nullptr;
 }
 
-void ReadBindings(const nlohmann::json& json, ReadContext& context,
+void ReadBindings(const nlohmann::json& json, ReadContext& context, BindingArgumentKind eventValue,
                   std::function<void(const DataBinding&)> add) {
     if (!json.is_array()) Expected(json, context, "a list of listeners");
     for (std::size_t i = 0; i < json.size(); ++i) {
@@ -130,9 +130,11 @@ void ReadBindings(const nlohmann::json& json, ReadContext& context,
         const BindableMethod* method = nullptr;
         {
             PointerScope scope(context, "method");
-            if (!entry["method"].is_string()) Expected(entry["method"], context, "\"Class.Method\"");
+            if (!entry["method"].is_string())
+                Expected(entry["method"], context, "\"Class.Method\"");
             method = TypeRegistry::Instance().FindMethod(entry["method"].get<std::string>());
-            if (!method) context.Fail("unknown method '" + entry["method"].get<std::string>() + "'");
+            if (!method)
+                context.Fail("unknown method '" + entry["method"].get<std::string>() + "'");
         }
         auto binding = std::make_shared<DataBinding>();
         binding->method = method;
@@ -140,7 +142,12 @@ void ReadBindings(const nlohmann::json& json, ReadContext& context,
             PointerScope scope(context, "argument");
             ReadBindingArgument(entry["argument"], *method, binding, context);
         } else if (method->argument != BindingArgumentKind::None) {
-            context.Fail("'" + method->name + "' needs an \"argument\"");
+            // Without one, the listener takes the event's value, when the method's argument is
+            // of that kind.
+            if (method->argument != eventValue) {
+                context.Fail("'" + method->name + "' needs an \"argument\"");
+            }
+            binding->passesValue = true;
         }
         PointerScope scope(context, "target");
         const nlohmann::json& target = entry["target"];

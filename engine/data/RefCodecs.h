@@ -6,7 +6,8 @@
 //   to a template (its root component): {"template": "templates/soldiers/Archer"}
 //   none:                              null
 //   an event's listeners: [{"target": "/Panel/Start", "method": "MainPanel.StartGame",
-//                           "argument": 1}, ...]
+//                           "argument": 1}, ...]; without "argument", a method taking the
+//                           kind of value the event carries gets that value
 
 #include <memory>
 #include <string_view>
@@ -35,7 +36,8 @@ void ReadBindingArgument(const nlohmann::json& json, const BindableMethod& metho
                          std::shared_ptr<DataBinding> binding, ReadContext& context);
 nlohmann::json WriteBindingArgument(const DataBinding& binding, const WriteContext& context);
 /// Reads the listeners of an event field; `add` receives each once its target is resolved.
-void ReadBindings(const nlohmann::json& json, ReadContext& context,
+/// A listener without "argument" whose method takes an `eventValue` gets the event's value.
+void ReadBindings(const nlohmann::json& json, ReadContext& context, BindingArgumentKind eventValue,
                   std::function<void(const DataBinding&)> add);
 nlohmann::json WriteBinding(const DataBinding& binding, const WriteContext& context);
 DataBinding RemapBinding(const DataBinding& binding, const CloneMap& map);
@@ -49,7 +51,8 @@ struct FieldCodec<Ref<T>> {
         if (json.is_null()) return;
         if constexpr (std::is_base_of_v<Asset, T>) {
             if (!json.is_string()) detail::Expected(json, context, "an asset path");
-            T* typed = dynamic_cast<T*>(&detail::LoadReferencedAsset(json.get<std::string>(), context));
+            T* typed =
+                dynamic_cast<T*>(&detail::LoadReferencedAsset(json.get<std::string>(), context));
             if (!typed) {
                 context.Fail("the asset '" + json.get<std::string>() + "' is not a " +
                              detail::ClassName(typeid(T)));
@@ -59,11 +62,12 @@ struct FieldCodec<Ref<T>> {
             if (json.is_object() && json.size() == 1 && json.contains("template")) {
                 const nlohmann::json& path = json["template"];
                 if (!path.is_string()) detail::Expected(path, context, "a template path");
-                SceneObject& root = detail::LoadReferencedTemplate(path.get<std::string>(), context);
+                SceneObject& root =
+                    detail::LoadReferencedTemplate(path.get<std::string>(), context);
                 value = Pick(root);
                 if (!value) {
-                    context.Fail("the template '" + path.get<std::string>() +
-                                 "' has no " + detail::ClassName(typeid(T)) + " on its root");
+                    context.Fail("the template '" + path.get<std::string>() + "' has no " +
+                                 detail::ClassName(typeid(T)) + " on its root");
                 }
                 return;
             }
@@ -85,9 +89,7 @@ struct FieldCodec<Ref<T>> {
         return context.Reference(value.Get());
     }
 
-    static void Copy(Ref<T>& to, const Ref<T>& from, const CloneMap& map) {
-        to = map.Remap(from);
-    }
+    static void Copy(Ref<T>& to, const Ref<T>& from, const CloneMap& map) { to = map.Remap(from); }
 
 private:
     static T* Pick(SceneObject& object) {
@@ -103,21 +105,24 @@ template <class... Args>
 struct FieldCodec<Event<Args...>> {
     static void Read(const nlohmann::json& json, Event<Args...>& value, ReadContext& context) {
         value.ClearDataListeners();
-        detail::ReadBindings(json, context,
-                             [&value](const DataBinding& binding) { value.AddDataListener(binding); });
+        detail::ReadBindings(
+            json, context, Event<Args...>::ValueKind(),
+            [&value](const DataBinding& binding) { value.AddDataListener(binding); });
     }
 
     static nlohmann::json Write(const Event<Args...>& value, const WriteContext& context) {
         nlohmann::json out = nlohmann::json::array();
-        value.ForEachDataBinding(
-            [&](const DataBinding& binding) { out.push_back(detail::WriteBinding(binding, context)); });
+        value.ForEachDataBinding([&](const DataBinding& binding) {
+            out.push_back(detail::WriteBinding(binding, context));
+        });
         return out;
     }
 
     static void Copy(Event<Args...>& to, const Event<Args...>& from, const CloneMap& map) {
         to.ClearDataListeners();
-        from.ForEachDataBinding(
-            [&](const DataBinding& binding) { to.AddDataListener(detail::RemapBinding(binding, map)); });
+        from.ForEachDataBinding([&](const DataBinding& binding) {
+            to.AddDataListener(detail::RemapBinding(binding, map));
+        });
     }
 };
 

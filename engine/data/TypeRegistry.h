@@ -86,22 +86,10 @@ Object* FindComponentOf(Object& object) {
 
 template <class A>
 constexpr BindingArgumentKind KindOf() {
-    using T = std::remove_cvref_t<A>;
-    if constexpr (std::is_same_v<T, bool>) {
-        return BindingArgumentKind::Bool;
-    } else if constexpr (std::is_enum_v<T>) {
-        return BindingArgumentKind::Enum;
-    } else if constexpr (std::is_integral_v<T>) {
-        return BindingArgumentKind::Int;
-    } else if constexpr (std::is_floating_point_v<T>) {
-        return BindingArgumentKind::Float;
-    } else if constexpr (std::is_same_v<T, std::string> || std::is_same_v<T, std::string_view>) {
-        return BindingArgumentKind::String;
-    } else {
-        static_assert(std::is_pointer_v<T>, "bindable arguments: bool, int, float, string, enum, "
-                                            "or a pointer to an object");
-        return BindingArgumentKind::Object;
-    }
+    constexpr BindingArgumentKind kind = ValueKindOf<A>();
+    static_assert(kind != BindingArgumentKind::None,
+                  "bindable arguments: bool, int, float, string, enum, or a pointer to an object");
+    return kind;
 }
 
 template <class A>

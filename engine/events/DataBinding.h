@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <variant>
 
 #include "engine/scene/Object.h"
@@ -24,14 +25,58 @@ struct BindableMethod {
     bool (*enumValue)(std::string_view name, int& value) = nullptr;
 };
 
-/// One listener bound in data: a method called on a target with a stored argument.
+/// The kind of argument a value of type T makes: None for a type data cannot pass (vectors,
+/// records...).
+template <class T>
+constexpr BindingArgumentKind ValueKindOf() {
+    using V = std::remove_cvref_t<T>;
+    if constexpr (std::is_same_v<V, bool>) {
+        return BindingArgumentKind::Bool;
+    } else if constexpr (std::is_enum_v<V>) {
+        return BindingArgumentKind::Enum;
+    } else if constexpr (std::is_integral_v<V>) {
+        return BindingArgumentKind::Int;
+    } else if constexpr (std::is_floating_point_v<V>) {
+        return BindingArgumentKind::Float;
+    } else if constexpr (std::is_same_v<V, std::string> || std::is_same_v<V, std::string_view>) {
+        return BindingArgumentKind::String;
+    } else if constexpr (std::is_pointer_v<V> &&
+                         std::is_base_of_v<Object, std::remove_cv_t<std::remove_pointer_t<V>>>) {
+        return BindingArgumentKind::Object;
+    } else {
+        return BindingArgumentKind::None;
+    }
+}
+
+/// A value as a bound method's argument; T must have a kind (ValueKindOf).
+template <class T>
+BindingArgument ToBindingArgument(const T& value) {
+    constexpr BindingArgumentKind kind = ValueKindOf<T>();
+    static_assert(kind != BindingArgumentKind::None, "data cannot pass this type");
+    if constexpr (kind == BindingArgumentKind::Bool) {
+        return value;
+    } else if constexpr (kind == BindingArgumentKind::Enum || kind == BindingArgumentKind::Int) {
+        return static_cast<int>(value);
+    } else if constexpr (kind == BindingArgumentKind::Float) {
+        return static_cast<float>(value);
+    } else if constexpr (kind == BindingArgumentKind::String) {
+        return std::string(value);
+    } else {
+        return value ? value->Handle() : ObjectHandle{};
+    }
+}
+
+/// One listener bound in data: a method called on a target with a stored argument, or with the
+/// value the event carries when the listener names none and its method takes that kind.
 struct DataBinding {
     ObjectHandle target;
     const BindableMethod* method = nullptr;
     BindingArgument argument;
+    bool passesValue = false;
 
-    void Call() const {
-        if (Object* object = Object::Resolve(target)) method->call(*object, argument);
+    void Call() const { CallWith(argument); }
+    void CallWith(const BindingArgument& value) const {
+        if (Object* object = Object::Resolve(target)) method->call(*object, value);
     }
 };
 

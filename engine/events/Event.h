@@ -132,7 +132,22 @@ public:
     void AddDataListener(DataBinding binding) {
         if (!binding.method) return;
         Callback call = [binding](Args...) { binding.Call(); };
+        if constexpr (ValueKind() != BindingArgumentKind::None) {
+            if (binding.passesValue) {
+                call = [binding](Args... args) { binding.CallWith(ToBindingArgument(args...)); };
+            }
+        }
         StoreData(Data{binding.target, std::move(call), binding});
+    }
+
+    /// What a data-bound listener without an argument of its own can take: the kind of the one
+    /// value this event carries, or None.
+    static constexpr BindingArgumentKind ValueKind() {
+        if constexpr (sizeof...(Args) == 1) {
+            return ValueKindOf<Args...>();
+        } else {
+            return BindingArgumentKind::None;
+        }
     }
 
     /// The descriptions of the live listeners that were added from data bindings.

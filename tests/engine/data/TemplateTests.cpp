@@ -22,7 +22,9 @@ const char* kUnit = R"({
     "body": "./Body", "marker": "/Body", "tuning": "values/Tuning",
     "onHit": [{"target": ".", "method": "TestUnit.Hit", "argument": 7},
               {"target": "./Body", "method": "TestMarker.Ping"},
-              {"target": ".", "method": "TestUnit.Face", "argument": "Right"}]
+              {"target": ".", "method": "TestUnit.Face", "argument": "Right"}],
+    "onDamage": [{"target": ".", "method": "TestUnit.Hit"},
+                 {"target": ".", "method": "TestUnit.Hit", "argument": 7}]
   }],
   "children": [{"name": "Body", "transform": {"position": [0, 1, 0]},
                 "components": [{"class": "TestMarker", "tag": "body"}]}]
@@ -136,6 +138,17 @@ TEST_F(TemplateTest, DataBoundListenersFireWithTheirArgumentAndSkipDeadTargets) 
     EXPECT_EQ(unit.received, (std::vector<int>{7, 7}));
 }
 
+TEST_F(TemplateTest, AListenerWithoutArgumentTakesTheEventsValueThroughCopiesAndWrites) {
+    Unit& unit = Spawn(*data.Assets().LoadTemplate("templates/Unit").Get<Unit>());
+    unit.onDamage.Invoke(5);
+    EXPECT_EQ(unit.received, (std::vector<int>{5, 7})) << "the event's value, then the stored one";
+
+    data.Write("templates/Written.json", WriteTree(unit.Owner(), &data.Assets()).dump(2));
+    Unit& again = Spawn(*data.Assets().LoadTemplate("templates/Written").Get<Unit>());
+    again.onDamage.Invoke(3);
+    EXPECT_EQ(again.received, (std::vector<int>{3, 7}));
+}
+
 struct BadCase {
     const char* name;
     std::map<std::string, std::string> files;
@@ -187,6 +200,11 @@ const BadCase kBadCases[] = {
      "templates/A",
      {"templates/B.json: /children/0/template: template cycle: templates/A -> templates/B -> "
       "templates/A"}},
+    {"argument missing where the event carries no value of its kind",
+     {{"templates/A.json", R"({"components": [{"class": "TestUnit",
+         "onHit": [{"target": ".", "method": "TestUnit.Hit"}]}]})"}},
+     "templates/A",
+     {"/components/0/onHit/0: 'TestUnit.Hit' needs an \"argument\""}},
     {"unknown method",
      {{"templates/A.json",
        R"({"components": [{"class": "TestUnit", "onHit": [{"target": ".", "method": "X.Y"}]}]})"}},

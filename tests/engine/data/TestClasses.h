@@ -68,6 +68,7 @@ public:
     Ref<Tuning> tuning;
     Ref<Unit> spawnable;
     Event<> onHit;
+    Event<int> onDamage;
 
     std::vector<int> received;
     void Hit(int amount) { received.push_back(amount); }
@@ -94,6 +95,7 @@ public:
         v.Field("tuning", tuning);
         v.Field("spawnable", spawnable);
         v.Field("onHit", onHit);
+        v.Field("onDamage", onDamage);
     }
 };
 

@@ -42,7 +42,8 @@ const std::map<std::string, std::string> kFiles = {
         "components": [
           {"class": "TestProbe"},
           {"class": "IntValueListener", "value": "values/Level",
-           "onValueChanged": [{"target": ".", "method": "TestProbe.Receive", "argument": 42}]}]})"},
+           "onValueChanged": [{"target": ".", "method": "TestProbe.Receive", "argument": 42},
+                              {"target": ".", "method": "TestProbe.Receive"}]}]})"},
     {"templates/Loose.json", R"({"name": "Loose",
         "components": [{"class": "Vector3ValueListener", "value": null}]})"},
 };
@@ -139,7 +140,8 @@ TEST_F(ValueTest, ListenerForwardsWritesWhileEnabledToItsDataBoundCallbacks) {
 
     level.SetValue(5);
     EXPECT_EQ(forwarded, (std::vector<int>{5}));
-    EXPECT_EQ(probe.received, (std::vector<int>{42})) << "data-bound: its stored argument";
+    EXPECT_EQ(probe.received, (std::vector<int>{42, 5}))
+        << "data-bound: its stored argument, or the value when it names none";
     EXPECT_EQ(listener.CurrentValue(), 5);
 
     listener.SetEnabled(false);
@@ -148,7 +150,7 @@ TEST_F(ValueTest, ListenerForwardsWritesWhileEnabledToItsDataBoundCallbacks) {
     listener.SetEnabled(true);
     level.SetValue(7);
     EXPECT_EQ(forwarded, (std::vector<int>{5, 7}));
-    EXPECT_EQ(probe.received, (std::vector<int>{42, 42}));
+    EXPECT_EQ(probe.received, (std::vector<int>{42, 5, 42, 7}));
     EXPECT_EQ(level.ListenerCount(), 1u) << "re-enabling does not add a second forwarder";
 
     engine::DestroyImmediate(listener.Owner());
