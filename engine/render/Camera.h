@@ -46,6 +46,9 @@ public:
 
     /// Renders to a target of its own size instead of the screen; (0, 0) is the screen again.
     void SetTargetSize(int width, int height);
+    /// The size set by SetTargetSize; (0, 0) while the camera renders to the screen.
+    int TargetWidth() const { return targetWidth_; }
+    int TargetHeight() const { return targetHeight_; }
     int PixelWidth() const;
     int PixelHeight() const;
     /// Width over height of what the camera renders to.

@@ -56,12 +56,13 @@ public:
     CameraRestore& operator=(const CameraRestore&) = delete;
     ~CameraRestore() {
         for (const Saved& saved : saved_) {
-            saved.camera->SetTargetSize(0, 0);
+            saved.camera->SetTargetSize(saved.targetWidth, saved.targetHeight);
             saved.camera->fieldOfView = saved.fieldOfView;
         }
     }
     void Aim(Camera& camera, int width, int height) {
-        saved_.push_back({&camera, camera.fieldOfView});
+        saved_.push_back(
+            {&camera, camera.fieldOfView, camera.TargetWidth(), camera.TargetHeight()});
         camera.SetTargetSize(width, height);
     }
 
@@ -69,6 +70,8 @@ private:
     struct Saved {
         Camera* camera;
         float fieldOfView;
+        int targetWidth;
+        int targetHeight;
     };
     std::vector<Saved> saved_;
 };

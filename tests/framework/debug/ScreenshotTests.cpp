@@ -634,8 +634,11 @@ TEST_F(ScreenshotPictureTest, TheMainCameraPicturesAreEnlargedAndLandscapeSwaps)
     shot.screenshot_Android = true;
     shot.screenshot_PC = true;
     shot.enlarge = 2;
+    camera->SetTargetSize(30, 20);  // drawing into a picture of its own: kept afterwards
     LogCapture log;
     EXPECT_TRUE(shot.TakeScreenshot());
+    EXPECT_EQ(camera->PixelWidth(), 30);
+    EXPECT_EQ(camera->PixelHeight(), 20);
     const std::string ios = "iOS_Small_" + kStamp + ".png";
     const std::string android = "ANDROID+screen_80x48_" + kStamp + ".png";
     const std::string pc = "PC+screen_128x72_" + kStamp + ".png";
@@ -646,7 +649,6 @@ TEST_F(ScreenshotPictureTest, TheMainCameraPicturesAreEnlargedAndLandscapeSwaps)
         ExpectPng(file, width, height);
         ExpectArena(file, width, height);
     }
-    EXPECT_EQ(camera->PixelWidth(), engine::Screen::Width());
 }
 
 // A second enabled camera draws over the first, clearing only depth, as on the screen.
