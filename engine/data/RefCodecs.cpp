@@ -111,8 +111,8 @@ nlohmann::json WriteBindingArgument(const DataBinding& binding, const WriteConte
     return nullptr;
 }
 
-void ReadBindings(const nlohmann::json& json, ReadContext& context, BindingArgumentKind eventValue,
-                  std::function<void(const DataBinding&)> add) {
+void ReadBindings(const nlohmann::json& json, ReadContext& context,
+                  const std::type_info* eventValue, std::function<void(const DataBinding&)> add) {
     if (!json.is_array()) Expected(json, context, "a list of listeners");
     for (std::size_t i = 0; i < json.size(); ++i) {
         PointerScope item(context, i);
@@ -143,8 +143,8 @@ void ReadBindings(const nlohmann::json& json, ReadContext& context, BindingArgum
             ReadBindingArgument(entry["argument"], *method, binding, context);
         } else if (method->argument != BindingArgumentKind::None) {
             // Without one, the listener takes the event's value, when the method's argument is
-            // of that kind.
-            if (method->argument != eventValue) {
+            // of that very type (an enum or an object of another type would arrive wrong).
+            if (!eventValue || !method->argumentType || *method->argumentType != *eventValue) {
                 context.Fail("'" + method->name + "' needs an \"argument\"");
             }
             binding->passesValue = true;

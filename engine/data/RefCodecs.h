@@ -36,9 +36,10 @@ void ReadBindingArgument(const nlohmann::json& json, const BindableMethod& metho
                          std::shared_ptr<DataBinding> binding, ReadContext& context);
 nlohmann::json WriteBindingArgument(const DataBinding& binding, const WriteContext& context);
 /// Reads the listeners of an event field; `add` receives each once its target is resolved.
-/// A listener without "argument" whose method takes an `eventValue` gets the event's value.
-void ReadBindings(const nlohmann::json& json, ReadContext& context, BindingArgumentKind eventValue,
-                  std::function<void(const DataBinding&)> add);
+/// A listener without "argument" whose method takes an `eventValue` (the type of the value the
+/// event carries, or nullptr) gets the event's value.
+void ReadBindings(const nlohmann::json& json, ReadContext& context,
+                  const std::type_info* eventValue, std::function<void(const DataBinding&)> add);
 nlohmann::json WriteBinding(const DataBinding& binding, const WriteContext& context);
 DataBinding RemapBinding(const DataBinding& binding, const CloneMap& map);
 
@@ -106,7 +107,7 @@ struct FieldCodec<Event<Args...>> {
     static void Read(const nlohmann::json& json, Event<Args...>& value, ReadContext& context) {
         value.ClearDataListeners();
         detail::ReadBindings(
-            json, context, Event<Args...>::ValueKind(),
+            json, context, Event<Args...>::ValueType(),
             [&value](const DataBinding& binding) { value.AddDataListener(binding); });
     }
 

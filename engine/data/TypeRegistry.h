@@ -66,9 +66,9 @@ bool TypeRegistry::RegisterComponent(std::string name) {
 template <class T>
 bool TypeRegistry::RegisterAsset(std::string name) {
     names_.emplace(std::type_index(typeid(T)), name);
-    assets_.emplace(name, AssetClass{name, std::type_index(typeid(T)), []() -> std::unique_ptr<Asset> {
-                                         return std::make_unique<T>();
-                                     }});
+    assets_.emplace(name,
+                    AssetClass{name, std::type_index(typeid(T)),
+                               []() -> std::unique_ptr<Asset> { return std::make_unique<T>(); }});
     return true;
 }
 
@@ -134,13 +134,17 @@ struct MethodTraits<Method> {
     using Class = C;
     static constexpr BindingArgumentKind kind = BindingArgumentKind::None;
     static constexpr bool (*enumValue)(std::string_view, int&) = nullptr;
-    static void Call(Object& target, const BindingArgument&) { (static_cast<C&>(target).*Method)(); }
+    static const std::type_info* ArgumentType() { return nullptr; }
+    static void Call(Object& target, const BindingArgument&) {
+        (static_cast<C&>(target).*Method)();
+    }
 };
 template <class C, class A, void (C::*Method)(A)>
 struct MethodTraits<Method> {
     using Class = C;
     static constexpr BindingArgumentKind kind = KindOf<A>();
     static constexpr bool (*enumValue)(std::string_view, int&) = EnumParser<A>();
+    static const std::type_info* ArgumentType() { return &typeid(std::remove_cvref_t<A>); }
     static void Call(Object& target, const BindingArgument& argument) {
         (static_cast<C&>(target).*Method)(ArgumentAs<A>(argument));
     }
@@ -152,10 +156,9 @@ struct MethodTraits<Method> {
 template <auto Method>
 bool RegisterBindableMethod(std::string name) {
     using Traits = detail::MethodTraits<Method>;
-    return TypeRegistry::Instance().RegisterMethod(
-        BindableMethod{std::move(name), Traits::kind,
-                       &detail::FindComponentOf<typename Traits::Class>, &Traits::Call,
-                       Traits::enumValue});
+    return TypeRegistry::Instance().RegisterMethod(BindableMethod{
+        std::move(name), Traits::kind, &detail::FindComponentOf<typename Traits::Class>,
+        &Traits::Call, Traits::enumValue, Traits::ArgumentType()});
 }
 
 }  // namespace engine
@@ -164,14 +167,14 @@ bool RegisterBindableMethod(std::string name) {
 #define RB_CONCAT(a, b) RB_CONCAT_INNER(a, b)
 
 /// Beside a component class: data names it `name`.
-#define RB_REGISTER_COMPONENT(Class, name)                                   \
+#define RB_REGISTER_COMPONENT(Class, name)                                  \
     [[maybe_unused]] static const bool RB_CONCAT(rbRegistered_, __LINE__) = \
         ::engine::TypeRegistry::Instance().RegisterComponent<Class>(name)
 /// Beside an asset class: data names it `name`.
-#define RB_REGISTER_ASSET(Class, name)                                       \
+#define RB_REGISTER_ASSET(Class, name)                                      \
     [[maybe_unused]] static const bool RB_CONCAT(rbRegistered_, __LINE__) = \
         ::engine::TypeRegistry::Instance().RegisterAsset<Class>(name)
 /// Beside a method that data may bind: `name` is "Class.Method".
-#define RB_REGISTER_METHOD(method, name)                                     \
+#define RB_REGISTER_METHOD(method, name)                                    \
     [[maybe_unused]] static const bool RB_CONCAT(rbRegistered_, __LINE__) = \
         ::engine::RegisterBindableMethod<method>(name)

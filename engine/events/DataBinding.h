@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <variant>
 
 #include "engine/scene/Object.h"
@@ -23,6 +24,8 @@ struct BindableMethod {
     void (*call)(Object& target, const BindingArgument& argument) = nullptr;
     /// For an enum argument: its number from its name; false for an unknown name.
     bool (*enumValue)(std::string_view name, int& value) = nullptr;
+    /// The argument's type without const or reference; nullptr for a method taking nothing.
+    const std::type_info* argumentType = nullptr;
 };
 
 /// The kind of argument a value of type T makes: None for a type data cannot pass (vectors,

@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <tuple>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -147,6 +149,14 @@ public:
             return ValueKindOf<Args...>();
         } else {
             return BindingArgumentKind::None;
+        }
+    }
+    /// The type of that value without const or reference; nullptr when it has no kind.
+    static const std::type_info* ValueType() {
+        if constexpr (ValueKind() != BindingArgumentKind::None) {
+            return &typeid(std::remove_cvref_t<std::tuple_element_t<0, std::tuple<Args...>>>);
+        } else {
+            return nullptr;
         }
     }
 

@@ -36,7 +36,8 @@ public:
         std::ofstream(file, std::ios::binary) << text;
     }
     void WriteAll(const std::map<std::string, std::string>& files) {
-        for (const auto& [path, text] : files) Write(path, text);
+        for (const auto& [path, text] : files)
+            Write(path, text);
     }
 
     AssetDatabase& Assets() { return *database_; }

@@ -72,6 +72,8 @@ public:
 
     std::vector<int> received;
     void Hit(int amount) { received.push_back(amount); }
+    /// Takes a whole number of another type than the events' int.
+    void Tally(long amount) { received.push_back(static_cast<int>(amount)); }
     Side faced = Side::Left;
     void Face(Side to) { faced = to; }
 
