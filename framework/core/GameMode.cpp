@@ -30,6 +30,9 @@ void GameMode::AddAutoEventListener(engine::Event<>& uiEvent, engine::Delegate<v
 
 void GameMode::AddUniqueAutoEventListener(engine::Event<>& uiEvent,
                                           engine::Delegate<void()> uiAction) {
+    // A gone event's record could match a new event made at its address.
+    std::erase_if(autoEventHandlers,
+                  [](const AutoEventHandler& h) { return h.uiEventLifetime.expired(); });
     const AutoEventHandler handler{&uiEvent, uiAction, {}};
     if (std::find(autoEventHandlers.begin(), autoEventHandlers.end(), handler) !=
         autoEventHandlers.end()) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -255,6 +256,16 @@ TEST_F(AutoListenerTest, LeavingSkipsTheEventOfAButtonDestroyedMeanwhile) {
     // The sanitizer build reads freed memory here if the gone event is touched.
     game->GoTo<FightMode>();
     EXPECT_TRUE(menu->AutoEventHandlers().empty());
+}
+
+TEST_F(AutoListenerTest, AUniqueAddIsNotFooledByANewEventAtAGoneOnesAddress) {
+    std::optional<engine::Event<>> event;
+    event.emplace();
+    menu->AddUniqueAutoEventListener(*event, Click());
+    event.emplace();  // the same storage: the same address
+    menu->AddUniqueAutoEventListener(*event, Click());
+    EXPECT_EQ(event->ListenerCount(), 1u);
+    EXPECT_EQ(menu->AutoEventHandlers().size(), 1u) << "the gone event's record is dropped";
 }
 
 }  // namespace
