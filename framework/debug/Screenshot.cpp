@@ -102,7 +102,16 @@ void Screenshot::Fields(engine::FieldVisitor& v) {
     v.Field("iconResolution", iconResolution);
 }
 
-void Screenshot::LateTick() {
+void Screenshot::OnEnable() {
+    engine::AfterCameraStage::Of(engine::Engine::Current()).Add(*this);
+}
+
+void Screenshot::OnDisable() {
+    if (auto* stage = engine::Engine::Current().FindService<engine::AfterCameraStage>())
+        stage->Remove(*this);
+}
+
+void Screenshot::AfterCameras() {
     if (engine::Input::GetKey(screenshotKey)) TakeScreenshot();
 }
 

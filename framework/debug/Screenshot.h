@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/camerarig/AfterCameraStage.h"
 #include "engine/data/EnumNames.h"
 #include "engine/input/KeyCode.h"
 #include "engine/scene/Component.h"
@@ -32,7 +33,7 @@ struct IosResolution {
 /// sizes (and optionally an Android and a desktop size) and writes each picture as a PNG in the
 /// folder "screenshots" beside the data folder. A name already taken gets "-1", "-2", ... A
 /// folder or file that cannot be made ends the take with one error line.
-class Screenshot : public engine::Component {
+class Screenshot : public engine::Component, private engine::AfterCameraStage::Client {
 public:
     /// The pixels written: RGB24 drops alpha.
     enum class TextureFormat { RGB24, RGBA32 };
@@ -57,8 +58,11 @@ public:
     IosResolution iconResolution{"Icon", 2048, 2048};
 
     void Fields(engine::FieldVisitor& v) override;
-    /// Runs after every Tick: a held key (not just a new press) takes a set each frame.
-    void LateTick() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    /// Once the cameras have their final pose of the frame: a held key (not just a new press)
+    /// takes a set each frame.
+    void AfterCameras() override;
 
     /// The store set, then the Android picture, then the desktop one, as switched on; stops
     /// at the first failure. True when every picture asked for was written.

@@ -14,11 +14,11 @@ void FaceTheCam::Begin() {
 }
 
 void FaceTheCam::OnEnable() {
-    AfterCameraStage::Of(engine::Engine::Current()).Add(*this);
+    engine::AfterCameraStage::Of(engine::Engine::Current()).Add(*this);
 }
 
 void FaceTheCam::OnDisable() {
-    if (auto* stage = engine::Engine::Current().FindService<AfterCameraStage>())
+    if (auto* stage = engine::Engine::Current().FindService<engine::AfterCameraStage>())
         stage->Remove(*this);
 }
 

@@ -20,11 +20,11 @@ void MainLight::OnCreate() {
 }
 
 void MainLight::OnEnable() {
-    AfterCameraStage::Of(engine::Engine::Current()).Add(*this);
+    engine::AfterCameraStage::Of(engine::Engine::Current()).Add(*this);
 }
 
 void MainLight::OnDisable() {
-    if (auto* stage = engine::Engine::Current().FindService<AfterCameraStage>())
+    if (auto* stage = engine::Engine::Current().FindService<engine::AfterCameraStage>())
         stage->Remove(*this);
 }
 

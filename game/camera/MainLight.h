@@ -1,16 +1,16 @@
 #pragma once
 
+#include "engine/camerarig/AfterCameraStage.h"
 #include "engine/math/Vector3.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Component.h"
-#include "game/camera/AfterCameraStage.h"
 
 namespace Kelvo::Rankbrawl {
 
 /// Turns the light with the camera's horizontal heading, so the light falls on the scene from
 /// the same side of the picture whichever way the camera looks. It turns after the camera rig
 /// has placed the camera, so it uses the camera's final pose of the frame.
-class MainLight : public engine::Component, private AfterCameraStage::Client {
+class MainLight : public engine::Component, private engine::AfterCameraStage::Client {
 public:
     /// Euler degrees: the light's rotation in the frame of the camera's heading.
     engine::Vector3 rotationOffset{0, 0, 0};

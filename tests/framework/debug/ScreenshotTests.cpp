@@ -16,6 +16,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GlBackend.h"
+#include "engine/render/NullBackend.h"
 #include "engine/render/Screen.h"
 #include "framework/debug/Screenshot.h"
 #include "tests/engine/render/RenderFixture.h"
@@ -420,6 +421,38 @@ TEST_F(ScreenshotTest, AHeldKeyTakesASetEveryFrameAndOnlyThatKey) {
     shot.screenshotKey = KeyCode::F9;
     Hold(KeyCode::F9, 1);
     EXPECT_EQ(Files().size(), 10u);
+}
+
+// Notes where every camera pass was drawn from.
+class PoseRecorder : public engine::NullBackend {
+public:
+    void BeginCamera(const engine::CameraPass& pass) override {
+        NullBackend::BeginCamera(pass);
+        positions.push_back(pass.cameraPosition);
+    }
+    std::vector<engine::Vector3> positions;
+};
+
+TEST_F(ScreenshotTest, APictureIsTakenFromThePoseTheCameraRigGivesInThatFrame) {
+    arena.data.Write("templates/Rigged.json", R"({
+      "name": "Rigged",
+      "children": [
+        {"name": "Main Camera", "components": [
+          {"class": "Camera"}, {"class": "CameraBrain", "defaultBlend": {"style": "Cut"}}]},
+        {"name": "Shot", "transform": {"position": [0, 10, 0]},
+         "components": [{"class": "VirtualCamera", "damping": 0}]}]})");
+    auto owned = std::make_unique<PoseRecorder>();
+    PoseRecorder& recorder = *owned;
+    arena.Renderer().SetBackend(std::move(owned));
+    engine::Spawn(arena.data.Assets().LoadTemplate("templates/Rigged"));
+    Screenshot& shot = SpawnShooter();
+    shot.iosResolutions.resize(1);
+    // From the first frame on: the rig moves the camera from the origin in that same frame.
+    Hold(KeyCode::F8, 1);
+    ASSERT_EQ(Files().size(), 1u);
+    ASSERT_FALSE(recorder.positions.empty());
+    for (const engine::Vector3& position : recorder.positions)
+        EXPECT_EQ(position, engine::Vector3(0, 10, 0));
 }
 
 TEST_F(ScreenshotTest, AFolderThatCannotBeMadeIsOneErrorAndEndsTheTake) {
