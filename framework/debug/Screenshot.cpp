@@ -229,6 +229,7 @@ bool Screenshot::Save(const std::string& path, const std::vector<std::uint8_t>& 
                    (reason == EEXIST ? std::string("every name is taken") : ErrnoText(reason)));
         return false;
     }
+    errno = 0;  // the name probing left EEXIST behind
     const std::size_t written = std::fwrite(png.data(), 1, png.size(), file);
     // A short write without a reason is an I/O error all the same.
     int reason = written == png.size() ? 0 : (errno != 0 ? errno : EIO);
