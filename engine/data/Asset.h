@@ -19,10 +19,14 @@ public:
 
     /// Its path under the assets folder, without the extension; empty for one made in code.
     const std::string& AssetPath() const { return assetPath_; }
+    /// The assets folder it was loaded from; empty for one made in code. Files it names (a
+    /// material's texture) are found there, whichever database is current.
+    const std::string& AssetRoot() const { return assetRoot_; }
 
 private:
     friend class AssetDatabase;
     std::string assetPath_;
+    std::string assetRoot_;
 };
 
 }  // namespace engine

@@ -103,6 +103,7 @@ Asset* AssetDatabase::LoadAsset(std::string_view path) {
     }
     std::unique_ptr<Asset> asset = type->create();
     asset->assetPath_ = std::string(path);
+    asset->assetRoot_ = root_;
     Asset* raw = asset.get();
     // In the table before its fields are read, so that assets may refer to each other.
     auto [slot, inserted] = assets_.emplace(std::string(path), std::move(asset));

@@ -28,7 +28,9 @@ const Texture* Material::DrawnTexture() const {
     resolved_ = nullptr;
     if (texture.empty()) return nullptr;
     const AssetDatabase* assets = AssetDatabase::Current();
-    const std::string& root = assets ? assets->Root() : Application::DataPath();
+    const std::string& root = !AssetRoot().empty() ? AssetRoot()
+                              : assets             ? assets->Root()
+                                                   : Application::DataPath();
     std::string problem;
     resolved_ = Texture::Load(root, texture, problem);
     if (!resolved_) {

@@ -95,5 +95,17 @@ TEST(Texture, AMaterialReportsItsMissingTextureOnceAndFindsItOnceItIsThere) {
     EXPECT_EQ(log.Count(LogLevel::Error), 2u);
 }
 
+TEST(Texture, AMaterialFindsItsTextureInTheFolderItWasLoadedFrom) {
+    DataFixture data;
+    AssetDatabase::SetCurrent(nullptr);  // a tool's database, not the game's
+    WriteQuarters(data, "textures/Crate.png");
+    data.Write("materials/Crate.json", R"({"class": "Material", "texture": "textures/Crate.png"})");
+    LogCapture log;
+    const Material* crate = data.Assets().Load<Material>("materials/Crate");
+    ASSERT_NE(crate, nullptr);
+    EXPECT_NE(crate->DrawnTexture(), nullptr);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+}
+
 }  // namespace
 }  // namespace engine::fixtures
