@@ -480,6 +480,10 @@ void GlBackend::DrawWorldText(const float* vertices, int vertexCount, const Alph
 }
 
 void GlBackend::EndFrame() {
+    // Leave the context as other GL code expects it: no sampler or texture on unit 0.
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glBindSampler(0, 0);
     glBindVertexArray(0);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (frame_ % 60 == 0) DropIdleMeshes();

@@ -1,5 +1,6 @@
 #include "engine/render/Image.h"
 
+#include <cstdio>
 #include <stdexcept>
 
 #include "engine/core/Log.h"
@@ -38,9 +39,11 @@ bool Image::WritePng(const std::string& path) const {
         Log::Error("cannot write '" + path + "': the image is empty");
         return false;
     }
-    // The file wants the top row first; ours is the bottom one.
-    stbi_flip_vertically_on_write(1);
-    if (!stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4)) {
+    const std::vector<std::uint8_t> png = EncodePng();
+    std::FILE* file = png.empty() ? nullptr : std::fopen(path.c_str(), "wb");
+    bool written = file && std::fwrite(png.data(), 1, png.size(), file) == png.size();
+    if (file && std::fclose(file) != 0) written = false;
+    if (!written) {
         Log::Error("cannot write '" + path + "'");
         return false;
     }
@@ -59,7 +62,10 @@ void AppendBytes(void* context, void* data, int size) {
 
 std::vector<std::uint8_t> Image::EncodePng(int channels) const {
     std::vector<std::uint8_t> png;
-    if (width <= 0 || height <= 0 || (channels != 3 && channels != 4)) return png;
+    if (width <= 0 || height <= 0 || (channels != 3 && channels != 4) ||
+        rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
+        return png;
+    }
     std::vector<std::uint8_t> rgb;
     const std::uint8_t* pixels = rgba.data();
     if (channels == 3) {

@@ -120,7 +120,7 @@ public:
     }
     /// Triangles in screen pixels (origin bottom-left) over everything the cameras drew, in
     /// order, run by run, with `atlas` as the glyph texture (uploaded on the first call that
-    /// names it). The runs cover the vertices in order; none draws them all in one run.
+    /// names it). The runs cover the vertices in order; an empty list draws them all as one run.
     virtual void DrawScreen(const float* vertices, int vertexCount, int screenWidth,
                             int screenHeight, const AlphaImage& atlas,
                             std::span<const ScreenRun> runs) {

@@ -14,8 +14,9 @@ namespace engine {
 /// A string drawn in the world in its object's xy plane (x right, y up), facing -z like a
 /// sprite, blended and ordered with the sprites. Glyphs come from the default font's atlas as
 /// coverage times `color` times the material's colour, so a material colour tints it too.
-/// Sizes: a line is `fontSize` font pixels tall (ascent to descent) and each font pixel is
-/// `characterSize` world units, so the defaults give lines about one unit tall.
+/// Sizes: the glyphs are `fontSize` font pixels tall (ascent to descent), lines follow each other
+/// by the font's line height times `lineSpacing`, and each font pixel is `characterSize` world
+/// units, so the defaults give lines about one unit tall.
 class TextMesh : public Renderer {
 public:
     /// How lines of different widths line up inside the text's block.
