@@ -1,8 +1,6 @@
 #include "engine/render/Material.h"
 
-#include "engine/core/Application.h"
 #include "engine/core/Log.h"
-#include "engine/data/AssetDatabase.h"
 #include "engine/data/DataError.h"
 #include "engine/data/FieldVisitor.h"
 #include "engine/data/MathCodecs.h"
@@ -27,10 +25,7 @@ const Texture* Material::DrawnTexture() const {
     resolvedPath_ = texture;
     resolved_ = nullptr;
     if (texture.empty()) return nullptr;
-    const AssetDatabase* assets = AssetDatabase::Current();
-    const std::string& root = !AssetRoot().empty() ? AssetRoot()
-                              : assets             ? assets->Root()
-                                                   : Application::DataPath();
+    const std::string& root = AssetRoot().empty() ? Texture::DefaultRoot() : AssetRoot();
     std::string problem;
     resolved_ = Texture::Load(root, texture, problem);
     if (!resolved_) {

@@ -5,11 +5,9 @@
 #include <bit>
 #include <cmath>
 
-#include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/data/AssetDatabase.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DebugLines.h"
@@ -320,10 +318,8 @@ void RenderSystem::DrawUi() {
 
 const Texture* RenderSystem::SpriteTexture(std::string_view path) {
     if (auto it = spriteTextures_.find(path); it != spriteTextures_.end()) return it->second;
-    const AssetDatabase* assets = AssetDatabase::Current();
-    const std::string& root = assets ? assets->Root() : Application::DataPath();
     std::string problem;
-    const Texture* texture = Texture::Load(root, std::string(path), problem);
+    const Texture* texture = Texture::Load(Texture::DefaultRoot(), std::string(path), problem);
     if (!texture) {
         Log::Error("UI sprite '" + std::string(path) + "': " + problem + "; drawn in its colour");
     }

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 
+#include "engine/core/Application.h"
 #include "engine/data/AssetDatabase.h"
 
 #if defined(__clang__)
@@ -64,6 +65,11 @@ std::unique_ptr<Texture> Texture::Decode(const std::vector<std::uint8_t>& png,
         pixels, pixels + static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
     stbi_image_free(pixels);
     return texture;
+}
+
+const std::string& Texture::DefaultRoot() {
+    const AssetDatabase* assets = AssetDatabase::Current();
+    return assets ? assets->Root() : Application::DataPath();
 }
 
 const Texture* Texture::Load(const std::string& assetsRoot, const std::string& path,

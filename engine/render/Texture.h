@@ -22,6 +22,9 @@ public:
     /// file that failed is tried again on the next call.
     static const Texture* Load(const std::string& assetsRoot, const std::string& path,
                                std::string& problem);
+    /// The assets folder pictures are named under when the one they came with is not known:
+    /// the current database's, else the application's data folder.
+    static const std::string& DefaultRoot();
     /// Decodes PNG bytes; nullptr with `problem` set when they are not a readable PNG.
     static std::unique_ptr<Texture> Decode(const std::vector<std::uint8_t>& png,
                                            std::string& problem);
