@@ -57,7 +57,10 @@ std::shared_ptr<const Mesh> MeshShape::Build() const {
                             std::to_string(size.y) + "," + std::to_string(size.z) + ":" +
                             std::to_string(radius) + ":" + std::to_string(height) + ":" +
                             std::to_string(segments);
-    if (auto shared = cache[key].lock()) return shared;
+    if (auto found = cache.find(key); found != cache.end()) {
+        if (auto shared = found->second.lock()) return shared;
+    }
+    std::erase_if(cache, [](const auto& entry) { return entry.second.expired(); });
     Mesh built;
     if (primitive == "Box")
         built = Mesh::Box(size);

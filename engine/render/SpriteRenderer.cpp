@@ -18,10 +18,14 @@ namespace {
 // them in one instanced call.
 std::shared_ptr<const Mesh> SharedQuad(Vector2 size, Vector2 pivot) {
     static std::map<std::array<float, 4>, std::weak_ptr<const Mesh>> cache;
-    std::weak_ptr<const Mesh>& entry = cache[{size.x, size.y, pivot.x, pivot.y}];
-    if (auto shared = entry.lock()) return shared;
+    const std::array<float, 4> key{size.x, size.y, pivot.x, pivot.y};
+    if (auto found = cache.find(key); found != cache.end()) {
+        if (auto shared = found->second.lock()) return shared;
+    }
+    // A bar resized every frame must not grow the table: quads nobody draws go.
+    std::erase_if(cache, [](const auto& entry) { return entry.second.expired(); });
     auto shared = std::make_shared<const Mesh>(Mesh::Quad(size, pivot));
-    entry = shared;
+    cache[key] = shared;
     return shared;
 }
 
