@@ -148,7 +148,9 @@ void GlBackend::SetUpTextures() {
     glGenSamplers(1, &clampSampler_);
     for (GLuint sampler : {repeatSampler_, clampSampler_}) {
         const GLint wrap = sampler == repeatSampler_ ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-        glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        // A texture tiled over a far surface would shimmer without its smaller levels.
+        glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER,
+                            sampler == repeatSampler_ ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
         glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, wrap);
         glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, wrap);
@@ -165,8 +167,9 @@ unsigned GlBackend::TextureFor(const Texture* texture) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->Width(), texture->Height(), 0, GL_RGBA,
                  GL_UNSIGNED_BYTE, texture->Pixels().data());
-    // Sampling comes from the sampler objects; these only make the texture complete without
-    // mipmaps whatever is bound.
+    glGenerateMipmap(GL_TEXTURE_2D);
+    // Sampling comes from the sampler objects; these only make the texture complete whatever
+    // is bound.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     textures_.emplace(texture, name);
