@@ -15,7 +15,9 @@
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/DataError.h"
 #include "engine/data/SceneLoader.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/Image.h"
 
 namespace rankbrawl {
 namespace {
@@ -74,17 +76,41 @@ private:
     engine::AssetDatabase* previous_;
 };
 
+/// "Panel/Badge": where an object stands in its tree, from the root.
+std::string ObjectPath(const engine::SceneObject& object) {
+    std::string path = object.Name();
+    for (const engine::SceneObject* up = object.Parent(); up; up = up->Parent())
+        path = up->Name() + "/" + path;
+    return path;
+}
+
+/// UI pictures are only loaded once drawn: look each one up, so that a broken one is found
+/// before a player sees its plain colour.
+void CheckSprites(const engine::AssetDatabase& assets, const engine::SceneObject& root) {
+    for (const engine::ui::Image* image : root.GetAllInChildren<engine::ui::Image>(true)) {
+        if (image->sprite.empty()) continue;
+        std::string problem;
+        if (!engine::Texture::Load(assets.Root(), image->sprite, problem)) {
+            engine::Log::Error("UI sprite '" + image->sprite + "' of '" +
+                               ObjectPath(image->Owner()) + "': " + problem);
+        }
+    }
+}
+
 void Load(engine::AssetDatabase& assets, const DataFile& file) {
     switch (file.kind) {
         case Kind::Asset:
             assets.LoadAsset(file.path);
             return;
         case Kind::Template:
-            assets.LoadTemplate(file.path);
+            CheckSprites(assets, assets.LoadTemplate(file.path));
             return;
         case Kind::Scene:
             // The roots are built, checked and dropped: the running scene is not touched.
-            engine::SceneLoader::BuildRoots(assets, file.path.substr(kScenes.size()));
+            for (const auto& root :
+                 engine::SceneLoader::BuildRoots(assets, file.path.substr(kScenes.size()))) {
+                CheckSprites(assets, *root);
+            }
             return;
     }
 }

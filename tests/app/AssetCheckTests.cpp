@@ -208,6 +208,21 @@ TEST(AssetCheck, ReportsAMaterialsMissingOrBrokenTextureOnceForItsFile) {
     EXPECT_EQ(result.out, "checked 4 files: 2 problems\n");
 }
 
+TEST(AssetCheck, ReportsAUiImagesMissingPictureWhereItStands) {
+    TempFolder folder;
+    folder.Write({
+        {"templates/ui/Panel.json", R"({"name": "Panel", "children": [
+            {"name": "Badge", "active": false,
+             "components": [{"class": "Image", "sprite": "textures/Badge.png"}]}]})"},
+    });
+    Result result = Check(folder.Path());
+    EXPECT_EQ(result.code, 1);
+    ASSERT_EQ(result.problems.size(), 1u);
+    EXPECT_TRUE(result.problems[0].starts_with(
+        "templates/ui/Panel.json: UI sprite 'textures/Badge.png' of 'Panel/Badge': no such file"))
+        << result.problems[0];
+}
+
 TEST(AssetCheck, RefusesWhatIsNotAFolder) {
     TempFolder folder;
     folder.Write({{"file.json", "{}"}});
