@@ -1,5 +1,7 @@
 #include "engine/render/SkinnedMeshRenderer.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/data/FieldVisitor.h"
 #include "engine/data/MathCodecs.h"
@@ -57,6 +59,14 @@ void SkinnedMeshRenderer::RebuildParts() {
         }
         built_[i].mesh = shape.Build();
         built_[i].local = LocalBounds(*built_[i].mesh);
+        const int slot = parts[i].materialSlot;
+        const int slots = static_cast<int>(std::max<std::size_t>(materials.size(), 1));
+        if (slot < 0 || slot >= slots) {
+            Log::Warning("SkinnedMeshRenderer on '" + Owner().Name() + "': part " +
+                         std::to_string(i) + ": materialSlot " + std::to_string(slot) +
+                         " is not one of its " + std::to_string(slots) +
+                         " material slots; it draws with slot 0");
+        }
     }
 }
 

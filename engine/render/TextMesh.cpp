@@ -27,6 +27,10 @@ void TextMesh::OnEnable() {
                      " and characterSize " + std::to_string(characterSize) +
                      " must both be positive; it draws nothing");
     }
+    if (!(lineSpacing > 0)) {
+        Log::Warning("TextMesh on '" + Owner().Name() + "': lineSpacing " +
+                     std::to_string(lineSpacing) + " must be positive; lines would overlap");
+    }
 }
 
 bool TextMesh::LayoutIsCurrent() const {

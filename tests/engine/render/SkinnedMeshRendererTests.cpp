@@ -114,7 +114,9 @@ TEST_F(SkinnedMeshRendererTest, PartsOfFiftyFiguresDrawInOneCallPerMesh) {
 }
 
 TEST_F(SkinnedMeshRendererTest, AnOwnMaterialColourTintsOnlyItsRendererAndSlot) {
+    LogCapture log;
     SkinnedMeshRenderer& tinted = SpawnFigure({-5, 0, 0});
+    EXPECT_EQ(log.Count(LogLevel::Warning, "part 2: materialSlot 7 is not one of its 2"), 1u);
     SpawnFigure({5, 0, 0});
     tinted.GetMaterial().color = Color(0, 1, 0);
     Frame();
