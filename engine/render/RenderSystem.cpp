@@ -20,7 +20,6 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SkinnedMeshRenderer.h"
-#include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/SceneObject.h"
@@ -197,12 +196,7 @@ void RenderSystem::CollectItems(const Camera& camera, const Matrix4x4& view) {
         const bool text = renderer->IsText();
         const Material& material = renderer->DrawnMaterial();
         const ShaderKind shader = sprite ? ShaderKind::Sprite : material.shader;
-        Color color = material.color;
-        if (text) {
-            color = color * static_cast<const TextMesh*>(renderer)->color;
-        } else if (sprite) {
-            color = color * static_cast<const SpriteRenderer*>(renderer)->color;
-        }
+        const Color color = material.color * renderer->TintColor();
         const Transform& transform = renderer->GetTransform();
         float depth = view.MultiplyPoint(transform.Position()).z;
         // A broken transform must not break the sort's ordering.

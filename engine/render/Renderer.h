@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/math/Color.h"
 #include "engine/render/Material.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
@@ -42,6 +43,8 @@ public:
     virtual bool IsSprite() const { return false; }
     /// True for text: drawn as glyph quads with the sprites' order rules (IsSprite() too).
     virtual bool IsText() const { return false; }
+    /// Multiplies the material's colour where it is drawn (a sprite's or a text's own colour).
+    virtual Color TintColor() const { return Color::White(); }
     /// Whether there is anything to draw; by default a mesh.
     virtual bool HasContent() const { return DrawnMesh() != nullptr; }
     /// Enabled, active, with content.

@@ -24,6 +24,7 @@ public:
     void RebuildQuad();
     const Mesh* DrawnMesh() const override { return quad_.get(); }
     bool IsSprite() const override { return true; }
+    Color TintColor() const override { return color; }
 
 private:
     std::shared_ptr<const Mesh> quad_;

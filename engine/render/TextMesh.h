@@ -44,6 +44,7 @@ public:
     const Mesh* DrawnMesh() const override { return nullptr; }
     bool IsSprite() const override { return true; }
     bool IsText() const override { return true; }
+    Color TintColor() const override { return color; }
     bool HasContent() const override { return !Quads().empty(); }
 
     /// The glyphs in local space, laid out again only when the text or a size, the anchor,
