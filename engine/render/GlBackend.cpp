@@ -5,6 +5,7 @@
 #include <GL/glext.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -97,8 +98,23 @@ GLuint Link(bool es, const char* vertex, const char* fragment, const std::string
     return program;
 }
 
-const void* Offset(std::size_t floats) {
-    return reinterpret_cast<const void*>(floats * sizeof(float));
+// Float attributes packed one after another in the bound array buffer, from location `first`
+// on; per instance when `perInstance`. Their sizes must add up to the buffer's floats per entry.
+void FloatAttributes(GLuint first, std::initializer_list<int> sizes, bool perInstance = false) {
+    int floats = 0;
+    for (int size : sizes)
+        floats += size;
+    const GLsizei stride = floats * static_cast<GLsizei>(sizeof(float));
+    std::size_t offset = 0;
+    GLuint location = first;
+    for (int size : sizes) {
+        glEnableVertexAttribArray(location);
+        glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offset * sizeof(float)));
+        if (perInstance) glVertexAttribDivisor(location, 1);
+        offset += static_cast<std::size_t>(size);
+        ++location;
+    }
 }
 
 }  // namespace
@@ -131,11 +147,8 @@ GlBackend::GlBackend(bool es) : es_(es) {
     glGenBuffers(1, &lineBuffer_);
     glBindVertexArray(lineVao_);
     glBindBuffer(GL_ARRAY_BUFFER, lineBuffer_);
-    const GLsizei stride = kLineVertexFloats * sizeof(float);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, Offset(0));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, Offset(3));
+    static_assert(kLineVertexFloats == 3 + 4);
+    FloatAttributes(0, {3, 4});
     glBindVertexArray(0);
     SetUpParticles();
     SetUpScreen();
@@ -190,18 +203,10 @@ void GlBackend::SetUpParticles() {
     glBindVertexArray(particleVao_);
     glBindBuffer(GL_ARRAY_BUFFER, particleQuad_);
     glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), Offset(0));
+    FloatAttributes(0, {2});
     glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
-    const GLsizei stride = kParticleFloats * sizeof(float);
-    const int sizes[3] = {4, 1, 4};
-    std::size_t offset = 0;
-    for (GLuint a = 0; a < 3; ++a) {
-        glEnableVertexAttribArray(1 + a);
-        glVertexAttribPointer(1 + a, sizes[a], GL_FLOAT, GL_FALSE, stride, Offset(offset));
-        glVertexAttribDivisor(1 + a, 1);
-        offset += static_cast<std::size_t>(sizes[a]);
-    }
+    static_assert(kParticleFloats == 4 + 1 + 4);
+    FloatAttributes(1, {4, 1, 4}, true);
     glBindVertexArray(0);
 }
 
@@ -214,14 +219,8 @@ void GlBackend::SetUpScreen() {
     glGenBuffers(1, &screenBuffer_);
     glBindVertexArray(screenVao_);
     glBindBuffer(GL_ARRAY_BUFFER, screenBuffer_);
-    const GLsizei stride = kScreenVertexFloats * sizeof(float);
-    const int sizes[4] = {2, 2, 4, 1};
-    std::size_t offset = 0;
-    for (GLuint a = 0; a < 4; ++a) {
-        glEnableVertexAttribArray(a);
-        glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, stride, Offset(offset));
-        offset += static_cast<std::size_t>(sizes[a]);
-    }
+    static_assert(kScreenVertexFloats == 2 + 2 + 4 + 1);
+    FloatAttributes(0, {2, 2, 4, 1});
     glBindVertexArray(0);
     // Until a font's atlas arrives, glyphs sample one fully covered texel.
     const std::uint8_t full = 255;
@@ -244,14 +243,8 @@ void GlBackend::SetUpWorldText() {
     glGenBuffers(1, &worldTextBuffer_);
     glBindVertexArray(worldTextVao_);
     glBindBuffer(GL_ARRAY_BUFFER, worldTextBuffer_);
-    const GLsizei stride = kWorldTextVertexFloats * sizeof(float);
-    const int sizes[3] = {3, 2, 4};
-    std::size_t offset = 0;
-    for (GLuint a = 0; a < 3; ++a) {
-        glEnableVertexAttribArray(a);
-        glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, stride, Offset(offset));
-        offset += static_cast<std::size_t>(sizes[a]);
-    }
+    static_assert(kWorldTextVertexFloats == 3 + 2 + 4);
+    FloatAttributes(0, {3, 2, 4});
     glBindVertexArray(0);
 }
 
@@ -530,21 +523,12 @@ GlBackend::GpuMesh& GlBackend::Upload(const Mesh& mesh) {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
                  mesh.indices.data(), GL_STATIC_DRAW);
-    const GLsizei stride = kVertexFloats * sizeof(float);
-    const int sizes[4] = {3, 3, 4, 2};
-    std::size_t offset = 0;
-    for (GLuint a = 0; a < 4; ++a) {
-        glEnableVertexAttribArray(a);
-        glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, stride, Offset(offset));
-        offset += static_cast<std::size_t>(sizes[a]);
-    }
+    static_assert(kVertexFloats == 3 + 3 + 4 + 2);
+    FloatAttributes(0, {3, 3, 4, 2});
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    const GLsizei instanceStride = kInstanceFloats * sizeof(float);
-    for (GLuint a = 0; a < 5; ++a) {
-        glEnableVertexAttribArray(4 + a);
-        glVertexAttribPointer(4 + a, 4, GL_FLOAT, GL_FALSE, instanceStride, Offset(a * 4));
-        glVertexAttribDivisor(4 + a, 1);
-    }
+    // The model matrix's four columns, then the colour.
+    static_assert(kInstanceFloats == 4 * 4 + 4);
+    FloatAttributes(4, {4, 4, 4, 4, 4}, true);
     glBindVertexArray(0);
     return meshes_.emplace(mesh.Id(), gpu).first->second;
 }
