@@ -26,12 +26,12 @@ using namespace engine;
 
 constexpr int kSoldiers = 50;
 
-struct PartSpec {
+struct Limb {
     Vector3 size;
     Vector3 bonePosition;
 };
 // Legs, torso, head, two arms and a weapon, each on its own bone under the figure.
-const PartSpec kParts[] = {
+const Limb kLimbs[] = {
     {{0.5f, 0.9f, 0.3f}, {0, 0.45f, 0}},     {{0.6f, 0.7f, 0.35f}, {0, 1.35f, 0}},
     {{0.4f, 0.4f, 0.4f}, {0, 1.95f, 0}},     {{0.16f, 0.6f, 0.16f}, {-0.4f, 1.4f, 0}},
     {{0.16f, 0.6f, 0.16f}, {0.4f, 1.4f, 0}}, {{0.08f, 0.08f, 1}, {0.4f, 1.1f, -0.35f}}};
@@ -46,11 +46,11 @@ std::vector<TextMesh*> BuildSoldiers(bool skinned) {
         soldier.GetTransform().SetPosition(
             {static_cast<float>(i % 10) * 2 - 9, 0, static_cast<float>(i / 10) * 2});
         SkinnedMeshRenderer* model = skinned ? &soldier.Add<SkinnedMeshRenderer>() : nullptr;
-        for (const PartSpec& spec : kParts) {
+        for (const Limb& limb : kLimbs) {
             SceneObject& bone = SceneObject::Create("Bone", &soldier);
-            bone.GetTransform().SetLocalPosition(spec.bonePosition);
+            bone.GetTransform().SetLocalPosition(limb.bonePosition);
             MeshShape shape;
-            shape.size = spec.size;
+            shape.size = limb.size;
             if (model) {
                 SkinnedPart part;
                 part.mesh = shape;
