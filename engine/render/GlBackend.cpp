@@ -131,7 +131,9 @@ GlBackend::GlBackend(bool es) : es_(es) {
         p.uLightColor = glGetUniformLocation(p.program, "uLightColor");
         p.uAmbient = glGetUniformLocation(p.program, "uAmbient");
         p.uLit = glGetUniformLocation(p.program, "uLit");
-        p.uTexture = glGetUniformLocation(p.program, "uTexture");
+        // The picture is always on unit 0.
+        glUseProgram(p.program);
+        glUniform1i(glGetUniformLocation(p.program, "uTexture"), 0);
         p.uFogColor = glGetUniformLocation(p.program, "uFogColor");
         p.uFogRange = glGetUniformLocation(p.program, "uFogRange");
         p.uCameraPosition = glGetUniformLocation(p.program, "uCameraPosition");
@@ -326,7 +328,6 @@ void GlBackend::BeginCamera(const CameraPass& pass) {
                     pass.lightDirection.z);
         glUniform3f(p.uLightColor, pass.lightColor.r, pass.lightColor.g, pass.lightColor.b);
         glUniform3f(p.uAmbient, pass.ambientColor.r, pass.ambientColor.g, pass.ambientColor.b);
-        glUniform1i(p.uTexture, 0);
         glUniform3f(p.uFogColor, pass.fogColor.r, pass.fogColor.g, pass.fogColor.b);
         glUniform2f(p.uFogRange, pass.fogStart, pass.fogEnd);
         glUniform3f(p.uCameraPosition, pass.cameraPosition.x, pass.cameraPosition.y,

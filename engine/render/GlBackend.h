@@ -76,7 +76,7 @@ private:
     struct SurfaceProgram {
         unsigned program = 0;
         int uViewProjection = -1, uLightDirection = -1, uLightColor = -1, uAmbient = -1, uLit = -1,
-            uTexture = -1, uFogColor = -1, uFogRange = -1, uCameraPosition = -1;
+            uFogColor = -1, uFogRange = -1, uCameraPosition = -1;
     };
     static constexpr int kTextured = 1, kFogged = 2, kSurfaceVariants = 4;
     SurfaceProgram surfaces_[kSurfaceVariants];
