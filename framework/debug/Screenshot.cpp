@@ -1,13 +1,15 @@
 #include "framework/debug/Screenshot.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <limits>
 #include <memory>
 #include <stdexcept>
 #include <system_error>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
@@ -46,6 +48,44 @@ std::string Folder() {
 
 std::string ErrnoText(int error) {
     return std::generic_category().message(error);
+}
+
+bool WriteAll(int fd, const std::vector<std::uint8_t>& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (written < 0 && errno == EINTR) continue;
+        if (written < 0) return false;
+        if (written == 0) {
+            errno = EIO;
+            return false;
+        }
+        done += static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+// Creates (or truncates) the file and puts the bytes on the disk before it is renamed into
+// place, so a power loss cannot leave the new name over an empty file; 0 or the reason. A file
+// left half-written is removed.
+int WriteDurably(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    const int fd =
+        ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (fd < 0) return errno;
+    int reason = 0;
+    if (!WriteAll(fd, bytes)) {
+        reason = errno;
+    } else {
+        int result;
+        do {
+            result = ::fsync(fd);
+        } while (result != 0 && errno == EINTR);
+        if (result != 0) reason = errno;
+    }
+    // After EINTR the descriptor is closed on Linux, and the data was flushed already.
+    if (::close(fd) != 0 && errno != EINTR && reason == 0) reason = errno;
+    if (reason != 0) ::unlink(path.c_str());
+    return reason;
 }
 
 // Puts the cameras back as they were, however the capture ends.
@@ -212,35 +252,27 @@ bool Screenshot::Save(const std::string& path, const std::vector<std::uint8_t>& 
         }
     }
 
-    // "x": opening fails on a name that is taken, so no picture replaces another.
-    const std::string base = path.substr(0, path.size() - 4);
-    const std::string extension = path.substr(path.size() - 4);
-    constexpr int kMostSuffixes = 100000;
-    std::string chosen = path;
-    std::FILE* file = nullptr;
-    for (int n = 1; n <= kMostSuffixes; ++n) {
-        file = std::fopen(chosen.c_str(), "wbx");
-        if (file || errno != EEXIST) break;
-        chosen = base + "-" + std::to_string(n) + extension;
+    // The picture goes in beside its name and is renamed over it, so a write that fails or is
+    // cut short never leaves a torn picture where a good one was. The temporary name is short
+    // so that a name too long fails at the rename, with the name's own reason.
+    const std::string temporary = TemporaryPath(folder.string());
+    if (const int reason = WriteDurably(temporary, png); reason != 0) {
+        Log::Error("Screenshot: cannot write '" + path + "': writing '" + temporary +
+                   "' failed: " + ErrnoText(reason));
+        return false;
     }
-    if (!file) {
+    if (::rename(temporary.c_str(), path.c_str()) != 0) {
         const int reason = errno;
-        Log::Error("Screenshot: cannot write '" + chosen + "': " +
-                   (reason == EEXIST ? std::string("every name is taken") : ErrnoText(reason)));
+        ::unlink(temporary.c_str());
+        Log::Error("Screenshot: cannot write '" + path + "': " + ErrnoText(reason));
         return false;
     }
-    errno = 0;  // the name probing left EEXIST behind
-    const std::size_t written = std::fwrite(png.data(), 1, png.size(), file);
-    // A short write without a reason is an I/O error all the same.
-    int reason = written == png.size() ? 0 : (errno != 0 ? errno : EIO);
-    if (std::fclose(file) != 0 && reason == 0) reason = errno != 0 ? errno : EIO;
-    if (reason != 0) {
-        std::remove(chosen.c_str());
-        Log::Error("Screenshot: cannot write '" + chosen + "': " + ErrnoText(reason));
-        return false;
-    }
-    Log::Info("Took screenshot to: " + chosen);
+    Log::Info("Took screenshot to: " + path);
     return true;
+}
+
+std::string Screenshot::TemporaryPath(const std::string& folder) {
+    return folder + "/.screenshot.tmp-" + std::to_string(::getpid());
 }
 
 std::string Screenshot::ScreenShotName(const std::string& platform, int width, int height) {

@@ -31,8 +31,9 @@ struct IosResolution {
 
 /// A developer tool: in every frame the key is held, renders the scene offscreen at the store
 /// sizes (and optionally an Android and a desktop size) and writes each picture as a PNG in the
-/// folder "screenshots" beside the data folder. A name already taken gets "-1", "-2", ... A
-/// folder or file that cannot be made ends the take with one error line.
+/// folder "screenshots" beside the data folder. A file of that name is replaced, so holding the
+/// key within one second rewrites the same files. A folder or file that cannot be made ends
+/// the take with one error line, and the file that was there stays as it was.
 class Screenshot : public engine::Component, private engine::AfterCameraStage::Client {
 public:
     /// The pixels written: RGB24 drops alpha.
@@ -83,6 +84,8 @@ public:
     static std::string TimeStamp();
     /// Where the local time comes from; an empty function is the system clock again (tests).
     static void SetLocalTimeSource(std::function<std::tm()> now);
+    /// Where this process writes a picture for `folder` before renaming it to its name.
+    static std::string TemporaryPath(const std::string& folder);
 
 private:
     bool ShootMainCamera(std::int32_t& width, std::int32_t& height, int defaultWidth,
@@ -91,8 +94,8 @@ private:
     /// size cannot be rendered.
     bool Capture(const std::vector<engine::Camera*>& cameras, long long width, long long height,
                  const std::string& what, std::vector<std::uint8_t>& png) const;
-    /// Writes `png` at `path`, or beside it with "-n" when the name is taken; false (logged)
-    /// when the folder or the file cannot be made.
+    /// Writes `png` at `path` in place of any file there, through a temporary file renamed over
+    /// it; false (logged, the old file untouched) when the folder or the file cannot be made.
     static bool Save(const std::string& path, const std::vector<std::uint8_t>& png);
 };
 

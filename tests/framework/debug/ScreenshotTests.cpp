@@ -1,14 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "engine/core/Application.h"
@@ -379,30 +382,102 @@ TEST_F(ScreenshotTest, AZeroSizeTakesTheDefaultAndKeepsIt) {
     ExpectPng("PC+screen_20x900_" + kStamp + ".png", 20, 900);
 }
 
-TEST_F(ScreenshotTest, TakesInOneSecondDoNotReplaceEachOther) {
+TEST_F(ScreenshotTest, HoldingTheKeyWithinOneSecondRewritesTheSameFiles) {
     arena.SpawnArena();
-    Screenshot& shot = SpawnShooter();
-    shot.iosResolutions.resize(1);
+    SpawnShooter();
+    const std::string small = "iOS_Small_" + kStamp + ".png";
+    const std::string tall = "iOS_Tall_" + kStamp + ".png";
     fs::create_directories(folder);
-    std::ofstream(folder / ("iOS_Small_" + kStamp + "-1.png")) << "kept";
+    std::ofstream(folder / small) << "stale, not a picture";
 
     LogCapture log;
     Hold(KeyCode::F8, 3);
-    const std::vector<std::string> expected = {
-        "iOS_Small_" + kStamp + "-1.png", "iOS_Small_" + kStamp + "-2.png",
-        "iOS_Small_" + kStamp + "-3.png", "iOS_Small_" + kStamp + ".png"};
-    EXPECT_EQ(Files(), expected);
-    std::ifstream kept(folder / ("iOS_Small_" + kStamp + "-1.png"));
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "kept");
-    ExpectPng("iOS_Small_" + kStamp + "-3.png", 48, 80);
-    EXPECT_EQ(
-        log.Count(LogLevel::Info, "Took screenshot to: " + Shot("iOS_Small_" + kStamp + "-2.png")),
-        1u);
+    EXPECT_EQ(Files(), (std::vector<std::string>{small, tall})) << "one file per size";
+    ExpectPng(small, 48, 80);
+    ExpectPng(tall, 60, 100);
+    EXPECT_EQ(log.Count(LogLevel::Info, "Took screenshot to: " + Shot(small)), 3u);
+    EXPECT_EQ(log.Count(LogLevel::Info, "Took screenshot to: " + Shot(tall)), 3u);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0u);
 
     Screenshot::SetLocalTimeSource([] { return FixedTime(6); });
-    shot.TakeScreenshot();
-    EXPECT_EQ(Files().size(), 5u);
+    Hold(KeyCode::F8, 1);
+    EXPECT_EQ(Files().size(), 4u);
     EXPECT_TRUE(fs::exists(folder / "iOS_Small_2024-01-31_12-00-06.png")) << "a new second";
+}
+
+// Each way a write can fail, with a good picture already at the name.
+TEST_F(ScreenshotTest, AFailedWriteLeavesThePreviousFileAsItWas) {
+    struct Blocker {
+        const char* name;
+        // Makes the next write fail and returns the file whose bytes it must leave alone.
+        std::function<fs::path()> block;
+        std::function<void()> unblock;
+        const char* reason;
+    };
+    const std::string small = "iOS_Small_" + kStamp + ".png";
+    const fs::path temporary = Screenshot::TemporaryPath(folder.string());
+    rlimit sizeLimit{};
+    const Blocker blockers[] = {
+        {"a folder where the temporary file goes",
+         [&] {
+             fs::create_directory(temporary);
+             return folder / small;
+         },
+         [&] { fs::remove(temporary); }, "Is a directory"},
+        {"the disk fills up (file size limit)",
+         [&] {
+             ::getrlimit(RLIMIT_FSIZE, &sizeLimit);
+             rlimit tight = sizeLimit;
+             tight.rlim_cur = 16;
+             ::signal(SIGXFSZ, SIG_IGN);
+             ::setrlimit(RLIMIT_FSIZE, &tight);
+             return folder / small;
+         },
+         [&] {
+             ::setrlimit(RLIMIT_FSIZE, &sizeLimit);
+             ::signal(SIGXFSZ, SIG_DFL);
+         },
+         "File too large"},
+        {"a folder with a file in it where the picture goes",
+         [&] {
+             fs::remove(folder / small);
+             fs::create_directory(folder / small);
+             std::ofstream(folder / small / "keep") << "keep me";
+             return folder / small / "keep";
+         },
+         [&] { fs::remove_all(folder / small); }, "Is a directory"},
+    };
+    arena.SpawnArena();
+    Screenshot& shot = SpawnShooter();
+    shot.iosResolutions.resize(1);
+    for (const Blocker& b : blockers) {
+        SCOPED_TRACE(b.name);
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
+        shot.texFormat = Screenshot::TextureFormat::RGB24;
+        ASSERT_TRUE(shot.TakeScreenshot());
+        // Another format, so a picture that got through would not match the old bytes.
+        shot.texFormat = Screenshot::TextureFormat::RGBA32;
+        const fs::path guarded = b.block();
+        const std::vector<unsigned char> before = ReadBytes(guarded);
+        LogCapture log;
+        const bool taken = shot.TakeScreenshot();
+        const std::vector<unsigned char> after = ReadBytes(guarded);
+        b.unblock();
+        EXPECT_FALSE(taken);
+        EXPECT_FALSE(before.empty());
+        EXPECT_EQ(after, before);
+        ASSERT_EQ(log.Count(LogLevel::Error), 1u);
+        EXPECT_EQ(log.Count(LogLevel::Error, "cannot write '" + Shot(small) + "'"), 1u)
+            << log.Lines().back().text;
+        EXPECT_EQ(log.Count(LogLevel::Error, b.reason), 1u) << log.Lines().back().text;
+        EXPECT_EQ(log.Count(LogLevel::Info), 0u);
+        EXPECT_FALSE(fs::exists(temporary)) << "no temporary file is left";
+
+        log.Clear();
+        EXPECT_TRUE(shot.TakeScreenshot()) << "the next take goes through";
+        ExpectPng(small, 48, 80, 6);
+    }
 }
 
 TEST_F(ScreenshotTest, AHeldKeyTakesASetEveryFrameAndOnlyThatKey) {
@@ -416,11 +491,12 @@ TEST_F(ScreenshotTest, AHeldKeyTakesASetEveryFrameAndOnlyThatKey) {
     Hold(KeyCode::F8, 4);
     EXPECT_EQ(log.Count(LogLevel::Info, "Took screenshot to: "), 8u) << "two files a frame";
     arena.data.GetEngine().StepFrames(3);
-    EXPECT_EQ(Files().size(), 8u) << "released";
+    EXPECT_EQ(log.Count(LogLevel::Info, "Took screenshot to: "), 8u) << "released";
+    EXPECT_EQ(Files().size(), 2u);
 
     shot.screenshotKey = KeyCode::F9;
     Hold(KeyCode::F9, 1);
-    EXPECT_EQ(Files().size(), 10u);
+    EXPECT_EQ(log.Count(LogLevel::Info, "Took screenshot to: "), 10u);
 }
 
 // Notes where every camera pass was drawn from.
