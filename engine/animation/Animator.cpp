@@ -20,6 +20,8 @@ constexpr int kNone = AnimatorController::kNone;
 // A speed that runs a short loop many times in one frame fires the events of the last passes
 // only: nothing a player could tell apart, and a frame's work stays bounded.
 constexpr double kMaxPassesPerFrame = 64;
+// The fade's source when a fade interrupted another: the blend of that moment, held still.
+constexpr int kHeldPose = -2;
 
 std::string Label(int id, std::string_view name) {
     if (name.empty()) name = AnimatorController::KnownParameterName(id);
@@ -139,6 +141,7 @@ void Animator::Rebind() {
     }
     pose_.resize(bindings_.size());
     fadePose_.resize(bindings_.size());
+    heldPose_.resize(bindings_.size());
     Enter(bound->DefaultStateIndex(), 0);
 }
 
@@ -382,10 +385,18 @@ void Animator::Take(const AnimatorController::ResolvedTransition& transition) {
         }
     }
     if (transition.duration > 0) {
-        source_ = current_;
-        sourceTime_ = time_;
+        if (source_ == kNone) {
+            source_ = current_;
+            sourceTime_ = time_;
+        } else {
+            // Fading from either state of the interrupted fade alone would make the pose jump.
+            BlendPose(pose_);
+            heldPose_ = pose_;
+            source_ = kHeldPose;
+        }
         fadeElapsed_ = 0;
         fadeDuration_ = transition.duration;
+        fadeInterruptible_ = transition.interruptible;
     } else {
         source_ = kNone;
     }
@@ -459,20 +470,26 @@ void Animator::SamplePose(int state, double time, std::vector<Pose>& pose) const
     }
 }
 
-void Animator::WritePose() {
+void Animator::BlendPose(std::vector<Pose>& pose) {
     for (std::size_t i = 0; i < bindings_.size(); ++i)
-        pose_[i] = bindings_[i].rest;
-    SamplePose(current_, time_, pose_);
-    if (source_ != kNone) {
+        pose[i] = bindings_[i].rest;
+    SamplePose(current_, time_, pose);
+    if (source_ == kNone) return;
+    if (source_ != kHeldPose) {
         for (std::size_t i = 0; i < bindings_.size(); ++i)
             fadePose_[i] = bindings_[i].rest;
         SamplePose(source_, sourceTime_, fadePose_);
-        const float weight = Mathf::Clamp01(fadeElapsed_ / fadeDuration_);
-        for (std::size_t i = 0; i < bindings_.size(); ++i) {
-            pose_[i].vector = Vector3::Lerp(fadePose_[i].vector, pose_[i].vector, weight);
-            pose_[i].rotation = Quaternion::Slerp(fadePose_[i].rotation, pose_[i].rotation, weight);
-        }
     }
+    const std::vector<Pose>& from = source_ == kHeldPose ? heldPose_ : fadePose_;
+    const float weight = Mathf::Clamp01(fadeElapsed_ / fadeDuration_);
+    for (std::size_t i = 0; i < bindings_.size(); ++i) {
+        pose[i].vector = Vector3::Lerp(from[i].vector, pose[i].vector, weight);
+        pose[i].rotation = Quaternion::Slerp(from[i].rotation, pose[i].rotation, weight);
+    }
+}
+
+void Animator::WritePose() {
+    BlendPose(pose_);
     for (std::size_t i = 0; i < bindings_.size(); ++i) {
         if (Transform* target = bindings_[i].target.Get()) {
             Put(*target, bindings_[i].property, pose_[i].vector, pose_[i].rotation);
@@ -499,11 +516,11 @@ void Animator::Advance() {
     if (enterCount_ != entered) return;
 
     if (source_ != kNone) {
-        sourceTime_ += delta * StateSpeed(source_);
+        if (source_ != kHeldPose) sourceTime_ += delta * StateSpeed(source_);
         fadeElapsed_ += static_cast<float>(delta);
         if (fadeElapsed_ >= fadeDuration_) source_ = kNone;
     }
-    if (source_ != kNone) return;
+    if (source_ != kNone && !fadeInterruptible_) return;
     const double length = EffectiveLength(current_);
     if (const auto* transition = PickTransition(previous / length, time_ / length)) {
         Take(*transition);

@@ -21,8 +21,10 @@ class Transform;
 /// It runs in LateTick, so parameters that any Tick set this frame count this frame, and before
 /// other late hooks, so late followers see the pose of this frame. Every property some state of
 /// the controller animates is written every frame; a state that does not animate it gives it its
-/// pose from when the animator bound (rest pose). While a cross-fade runs no other transition is
-/// taken (triggers stay set meanwhile) and the state faded out calls no more events.
+/// pose from when the animator bound (rest pose). The state faded out calls no more events.
+/// While a cross-fade runs no other transition is taken (triggers stay set meanwhile), unless
+/// the transition fading is interruptible: then the any-state transitions and those out of the
+/// state fading in are tried every frame, and one taken fades from the pose of that moment.
 class Animator : public Component {
 public:
     static constexpr int TickOrder = -100;
@@ -117,6 +119,8 @@ private:
     void FireEntryEvents();
     void Call(const AnimationClip& clip, const AnimationClip::BoundEvent& event);
     void SamplePose(int state, double time, std::vector<Pose>& pose) const;
+    /// The pose of this moment: the current state's, blended with the fade's source.
+    void BlendPose(std::vector<Pose>& pose);
     void WritePose();
 
     Ref<AnimatorController> bound_;
@@ -130,6 +134,7 @@ private:
     std::vector<Binding> bindings_;
     std::vector<std::vector<CurveBinding>> stateCurves_;
     std::vector<Pose> pose_, fadePose_;
+    std::vector<Pose> heldPose_;  // the source of a fade that interrupted another
 
     int current_ = AnimatorController::kNone;
     double time_ = 0;
@@ -137,6 +142,7 @@ private:
     double sourceTime_ = 0;
     float fadeElapsed_ = 0;
     float fadeDuration_ = 0;
+    bool fadeInterruptible_ = false;
     bool entryPending_ = false;
     std::uint64_t enterCount_ = 0;
 };

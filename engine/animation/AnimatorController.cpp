@@ -144,6 +144,7 @@ void AnimatorController::Prepare() {
         resolved.exitTime = transition.exitTime;
         resolved.duration = transition.duration;
         resolved.canTransitionToSelf = transition.canTransitionToSelf;
+        resolved.interruptible = transition.interruptible;
         if (transition.from != kAnyState) {
             PointerScope scope(context, "from");
             resolved.from = stateIndex(transition.from);

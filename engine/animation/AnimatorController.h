@@ -108,7 +108,9 @@ struct AnimatorCondition {
 
 /// From a state (or "Any") to another when every condition holds and, with hasExitTime, once
 /// the state's normalized time reaches exitTime (a looping state: each time it passes
-/// exitTime + a whole number of loops). `duration` is the cross-fade in seconds.
+/// exitTime + a whole number of loops). `duration` is the cross-fade in seconds. While the fade
+/// of an `interruptible` transition runs, the any-state transitions and those out of its
+/// destination may be taken; otherwise none is until the fade ends.
 struct AnimatorTransition {
     std::string from;
     std::string to;
@@ -117,6 +119,7 @@ struct AnimatorTransition {
     float exitTime = 1;
     float duration = 0;
     bool canTransitionToSelf = false;
+    bool interruptible = false;
 
     void Fields(FieldVisitor& v) {
         v.Field("from", from);
@@ -126,6 +129,7 @@ struct AnimatorTransition {
         v.Field("exitTime", exitTime);
         v.Field("duration", duration);
         v.Field("canTransitionToSelf", canTransitionToSelf);
+        v.Field("interruptible", interruptible);
     }
 };
 
@@ -156,6 +160,7 @@ public:
         float exitTime = 1;
         float duration = 0;
         bool canTransitionToSelf = false;
+        bool interruptible = false;
     };
 
     void Fields(FieldVisitor& visitor) override;
