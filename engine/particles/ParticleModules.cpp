@@ -5,7 +5,7 @@
 
 #include "engine/data/FieldVisitor.h"
 #include "engine/math/Mathf.h"
-#include "engine/math/Random.h"
+#include "engine/particles/ParticleRandom.h"
 #include "engine/physics/RangedField.h"
 
 namespace engine {
@@ -35,19 +35,19 @@ void ShapeModule::Fields(FieldVisitor& v) {
     v.Field("randomDirection", randomDirection);
 }
 
-void ShapeModule::Sample(Vector3& position, Vector3& direction) const {
+void ShapeModule::Sample(ParticleRandom& random, Vector3& position, Vector3& direction) const {
     switch (shapeType) {
         case ParticleShapeType::Sphere: {
-            const Vector3 inside = Random::InsideUnitSphere();
+            const Vector3 inside = random.InsideUnitSphere();
             position = inside * radius;
             const float length = inside.Magnitude();
-            direction = length > 1e-6f ? inside / length : Random::OnUnitSphere();
+            direction = length > 1e-6f ? inside / length : random.OnUnitSphere();
             break;
         }
         case ParticleShapeType::Cone: {
-            const float around = Random::Range(0.0f, 2.0f * Mathf::PI);
+            const float around = random.Range(0.0f, 2.0f * Mathf::PI);
             // The square root spreads starts evenly over the disc's area.
-            const float out = std::sqrt(Random::Value());
+            const float out = std::sqrt(random.Value());
             const float tilt = angle * Mathf::Deg2Rad * out;
             const float c = std::cos(around);
             const float s = std::sin(around);
@@ -60,7 +60,7 @@ void ShapeModule::Sample(Vector3& position, Vector3& direction) const {
             direction = Vector3::Forward();
             break;
     }
-    if (randomDirection) direction = Random::OnUnitSphere();
+    if (randomDirection) direction = random.OnUnitSphere();
 }
 
 void CollisionModule::Fields(FieldVisitor& v) {

@@ -8,6 +8,7 @@
 namespace engine {
 
 class FieldVisitor;
+class ParticleRandom;
 
 /// Local: particles live in the object's space and move with it. World: once emitted they
 /// stay where the world puts them.
@@ -61,8 +62,8 @@ struct ShapeModule {
     bool randomDirection = false;
 
     void Fields(FieldVisitor& v);
-    /// Draws a start position and a unit direction from engine::Random.
-    void Sample(Vector3& position, Vector3& direction) const;
+    /// Draws a start position and a unit direction from the system's generator.
+    void Sample(ParticleRandom& random, Vector3& position, Vector3& direction) const;
 };
 
 /// Particles that meet a collider on a layer of `collidesWith` stop at the surface and bounce.

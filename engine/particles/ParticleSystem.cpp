@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/data/FieldVisitor.h"
 #include "engine/data/TypeRegistry.h"
+#include "engine/math/Random.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RangedField.h"
@@ -30,6 +31,18 @@ constexpr double kWholeEnough = 1e-4;
 // (or in) the collider it just left.
 constexpr float kSkin = 1e-3f;
 
+std::uint64_t Words(std::uint32_t high, std::uint32_t low) {
+    return (static_cast<std::uint64_t>(high) << 32) | low;
+}
+
+// Reads the global generator without advancing it: the game's draws must not depend on how
+// many effects started. The creation order keeps effects started together apart.
+std::uint64_t SeedFromGlobal(std::uint64_t creationOrder) {
+    const Random::State state = Random::GetState();
+    return Words(state[0], state[1]) ^ (Words(state[2], state[3]) * 0x9E3779B97F4A7C15ull) ^
+           (creationOrder * 0xD1B54A32D192ED03ull);
+}
+
 }  // namespace
 
 void ParticleSystem::Fields(FieldVisitor& v) {
@@ -47,6 +60,7 @@ void ParticleSystem::Fields(FieldVisitor& v) {
     v.Field("simulationSpace", simulationSpace);
     RangedField(v, "maxParticles", maxParticles, 0, std::numeric_limits<int>::max(),
                 "a count of 0 or more");
+    v.Field("randomSeed", randomSeed);
     v.Field("emission", emission);
     v.Field("shape", shape);
     v.Field("collision", collision);
@@ -125,12 +139,22 @@ void ParticleSystem::PlayOne() {
     time_ = 0;
     delayed_ = 0;
     rateCarry_ = 0;
+    SeedRandom(true);
 }
 
 void ParticleSystem::StopOne(StopBehavior behavior) {
     playing_ = false;
     emitting_ = false;
     if (behavior == StopBehavior::StopEmittingAndClear) particles_.clear();
+}
+
+void ParticleSystem::SeedRandom(bool restart) {
+    if (randomSeed != 0) {
+        if (restart || !seeded_) random_.Seed(static_cast<std::uint32_t>(randomSeed));
+    } else if (!seeded_) {
+        random_.Seed(SeedFromGlobal(CreationOrder()));
+    }
+    seeded_ = true;
 }
 
 int ParticleSystem::Capacity() const {
@@ -154,6 +178,7 @@ void ParticleSystem::Emit(int count) {
     const int room = capacity - ParticleCount();
     count = std::min(count, room);
     if (count <= 0) return;
+    if (!seeded_) SeedRandom(false);
     const bool world = simulationSpace == ParticleSimulationSpace::World;
     const Transform& transform = GetTransform();
     const Matrix4x4 toWorld = world ? transform.LocalToWorldMatrix() : Matrix4x4::Identity();
@@ -161,7 +186,7 @@ void ParticleSystem::Emit(int count) {
     for (int i = 0; i < count; ++i) {
         Vector3 position;
         Vector3 direction;
-        shape.Sample(position, direction);
+        shape.Sample(random_, position, direction);
         Particle& particle = particles_.emplace_back();
         particle.position = world ? toWorld.MultiplyPoint3x4(position) : position;
         particle.velocity = (world ? rotation * direction : direction) * startSpeed;

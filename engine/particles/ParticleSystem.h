@@ -8,6 +8,7 @@
 #include "engine/particles/Particle.h"
 #include "engine/particles/ParticleCollision.h"
 #include "engine/particles/ParticleModules.h"
+#include "engine/particles/ParticleRandom.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
@@ -25,6 +26,12 @@ namespace engine {
 ///
 /// Deactivating the object stops the system and clears it; activating it plays it again when
 /// playOnAwake.
+///
+/// Its draws come from a generator of its own, never from engine::Random: with randomSeed 0 it
+/// is seeded when the system first plays or emits, from the global generator's state (which it
+/// reads without drawing) and the system's creation order, so effects differ from one another
+/// and the game's own draws stay as they are; with any other randomSeed it starts again from
+/// that seed at every Play, and plays the same particles each time.
 class ParticleSystem : public Component {
 public:
     static constexpr int TickOrder = 2000;
@@ -47,6 +54,8 @@ public:
     float gravityModifier = 0;
     ParticleSimulationSpace simulationSpace = ParticleSimulationSpace::Local;
     int maxParticles = 1000;
+    /// 0: a seed of its own when it first starts (see above).
+    int randomSeed = 0;
     EmissionModule emission;
     ShapeModule shape;
     CollisionModule collision;
@@ -111,6 +120,8 @@ private:
     void TellListeners();
     void PlayOne();
     void StopOne(StopBehavior behavior);
+    /// Seeds the generator if it never was; with restart, starts a fixed seed over.
+    void SeedRandom(bool restart);
     int Capacity() const;
     double CycleLength() const;
 
@@ -120,6 +131,8 @@ private:
     double time_ = 0;
     double delayed_ = 0;  // seconds of the start delay gone by since Play
     double rateCarry_ = 0;
+    ParticleRandom random_;
+    bool seeded_ = false;
     bool playing_ = false;
     bool emitting_ = false;
 };

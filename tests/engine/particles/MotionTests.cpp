@@ -163,19 +163,5 @@ TEST_F(ParticleMotionTest, StartValuesReachEveryParticle) {
     }
 }
 
-TEST_F(ParticleMotionTest, TheSameSeedMakesTheSameParticles) {
-    auto firstStart = [this] {
-        Random::InitState(7);
-        ParticleSystem& system = Emitter();
-        system.shape.shapeType = ParticleShapeType::Sphere;
-        system.Emit(1);
-        return system.Particles()[0].position;
-    };
-    const Vector3 a = firstStart();
-    const Vector3 b = firstStart();
-    EXPECT_TRUE(Vector3::ExactlyEquals(a, b));
-    EXPECT_GT(a.Magnitude(), 0);
-}
-
 }  // namespace
 }  // namespace engine::fixtures
