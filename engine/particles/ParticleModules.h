@@ -29,6 +29,18 @@ struct EnumNames<ParticleShapeType> {
                                                              {"None", ParticleShapeType::None}};
 };
 
+/// What a non-looping system does to its own object once it has stopped emitting and its last
+/// particle is gone: nothing, deactivate the object, or destroy it.
+enum class ParticleStopAction { None, Disable, Destroy };
+
+template <>
+struct EnumNames<ParticleStopAction> {
+    static constexpr EnumName<ParticleStopAction> values[] = {
+        {"None", ParticleStopAction::None},
+        {"Disable", ParticleStopAction::Disable},
+        {"Destroy", ParticleStopAction::Destroy}};
+};
+
 /// `count` particles at `time` seconds into each cycle, repeated `cycles` times `interval`
 /// seconds apart (cycles 0: repeated until the cycle ends). Repeats at or past the system's
 /// duration are dropped.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/data/FieldVisitor.h"
 #include "engine/data/TypeRegistry.h"
@@ -61,6 +62,7 @@ void ParticleSystem::Fields(FieldVisitor& v) {
     RangedField(v, "maxParticles", maxParticles, 0, std::numeric_limits<int>::max(),
                 "a count of 0 or more");
     v.Field("randomSeed", randomSeed);
+    v.Field("stopAction", stopAction);
     v.Field("emission", emission);
     v.Field("shape", shape);
     v.Field("collision", collision);
@@ -83,6 +85,7 @@ void ParticleSystem::Tick() {
     receivers_.clear();
     Step(Time::DeltaTime());
     TellListeners();
+    ApplyStopAction();
 }
 
 void ParticleSystem::Simulate(float seconds) {
@@ -94,6 +97,7 @@ void ParticleSystem::Simulate(float seconds) {
         seconds -= dt;
     }
     TellListeners();
+    ApplyStopAction();
 }
 
 template <class F>
@@ -136,6 +140,7 @@ void ParticleSystem::PlayOne() {
     if (playing_) return;
     playing_ = true;
     emitting_ = true;
+    playedOut_ = false;
     time_ = 0;
     delayed_ = 0;
     rateCarry_ = 0;
@@ -145,6 +150,7 @@ void ParticleSystem::PlayOne() {
 void ParticleSystem::StopOne(StopBehavior behavior) {
     playing_ = false;
     emitting_ = false;
+    playedOut_ = false;
     if (behavior == StopBehavior::StopEmittingAndClear) particles_.clear();
 }
 
@@ -155,6 +161,21 @@ void ParticleSystem::SeedRandom(bool restart) {
         random_.Seed(SeedFromGlobal(CreationOrder()));
     }
     seeded_ = true;
+}
+
+void ParticleSystem::ApplyStopAction() {
+    if (!playedOut_) return;
+    playedOut_ = false;
+    switch (stopAction) {
+        case ParticleStopAction::None:
+            return;
+        case ParticleStopAction::Disable:
+            Owner().SetActive(false);
+            return;
+        case ParticleStopAction::Destroy:
+            Destroy(Owner());
+            return;
+    }
 }
 
 int ParticleSystem::Capacity() const {
@@ -233,7 +254,10 @@ void ParticleSystem::Step(float dt) {
             }
         }
     }
-    if (playing_ && !emitting_ && particles_.empty()) playing_ = false;
+    if (playing_ && !emitting_ && particles_.empty()) {
+        playing_ = false;
+        playedOut_ = !looping;
+    }
 }
 
 void ParticleSystem::Advance(float dt, const Matrix4x4& toWorld, const Matrix4x4& fromWorld) {

@@ -25,7 +25,8 @@ namespace engine {
 /// hits a frame has seen and are then reused.
 ///
 /// Deactivating the object stops the system and clears it; activating it plays it again when
-/// playOnAwake.
+/// playOnAwake. Once a non-looping system has played out by itself (not after Stop), its
+/// stopAction deactivates or destroys its object.
 ///
 /// Its draws come from a generator of its own, never from engine::Random: with randomSeed 0 it
 /// is seeded when the system first plays or emits, from the global generator's state (which it
@@ -56,6 +57,7 @@ public:
     int maxParticles = 1000;
     /// 0: a seed of its own when it first starts (see above).
     int randomSeed = 0;
+    ParticleStopAction stopAction = ParticleStopAction::None;
     EmissionModule emission;
     ShapeModule shape;
     CollisionModule collision;
@@ -122,6 +124,7 @@ private:
     void StopOne(StopBehavior behavior);
     /// Seeds the generator if it never was; with restart, starts a fixed seed over.
     void SeedRandom(bool restart);
+    void ApplyStopAction();
     int Capacity() const;
     double CycleLength() const;
 
@@ -135,6 +138,7 @@ private:
     bool seeded_ = false;
     bool playing_ = false;
     bool emitting_ = false;
+    bool playedOut_ = false;  // finished by itself since the stop action last ran
 };
 
 }  // namespace engine

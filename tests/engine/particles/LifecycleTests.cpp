@@ -186,5 +186,74 @@ TEST_F(ParticleLifecycleTest, SimulateRunsTheSystemAheadAtOnce) {
     EXPECT_GT(oldest, 0.6f);
 }
 
+class ParticleStopActionTest : public ParticleTest {
+protected:
+    /// Three particles at once that live 0.5 s, from a cycle of 0.2 s.
+    ParticleSystem& Puff(ParticleStopAction action, bool looping = false) {
+        ParticleSystem& system = Emitter("Puff");
+        system.looping = looping;
+        system.duration = 0.2f;
+        system.startLifetime = 0.5f;
+        system.emission.bursts = {{0, 3, 1, 0.01f}};
+        system.stopAction = action;
+        return system;
+    }
+};
+
+TEST_F(ParticleStopActionTest, RunsOnceTheSystemHasPlayedOut) {
+    struct Case {
+        ParticleStopAction action;
+        bool active;
+        bool alive;
+    };
+    const Case cases[] = {{ParticleStopAction::None, true, true},
+                          {ParticleStopAction::Disable, false, true},
+                          {ParticleStopAction::Destroy, true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.action));
+        ParticleSystem& system = Puff(c.action);
+        const Ref<SceneObject> object(system.Owner());
+        Frames(29);
+        ASSERT_FALSE(system.IsEmitting());
+        ASSERT_EQ(system.ParticleCount(), 3);
+        EXPECT_TRUE(object->ActiveSelf());
+        EXPECT_FALSE(object->IsDestroying()) << "not while a particle lives";
+        Frames(3);
+        ASSERT_EQ(object != nullptr, c.alive);
+        if (!c.alive) continue;
+        EXPECT_EQ(object->ActiveSelf(), c.active);
+        object->SetActive(false);
+    }
+}
+
+TEST_F(ParticleStopActionTest, ADisabledSystemPlaysAgainWhenActivated) {
+    ParticleSystem& system = Puff(ParticleStopAction::Disable);
+    Frames(32);
+    ASSERT_FALSE(system.Owner().ActiveSelf());
+    system.Owner().SetActive(true);
+    Frames(1);
+    EXPECT_EQ(system.ParticleCount(), 3);
+    Frames(31);
+    EXPECT_FALSE(system.Owner().ActiveSelf()) << "and is put away again";
+}
+
+TEST_F(ParticleStopActionTest, SimulatingToTheEndRunsItToo) {
+    ParticleSystem& system = Puff(ParticleStopAction::Destroy);
+    system.Simulate(1);
+    EXPECT_TRUE(system.Owner().IsDestroying());
+}
+
+TEST_F(ParticleStopActionTest, NeitherALoopingSystemNorOneStoppedByHandRunsIt) {
+    ParticleSystem& looping = Puff(ParticleStopAction::Destroy, true);
+    looping.Owner().SetName("Looping");
+    ParticleSystem& stopped = Puff(ParticleStopAction::Destroy);
+    Frames(5);
+    stopped.Stop();
+    Frames(120);
+    EXPECT_FALSE(looping.Owner().IsDestroying());
+    EXPECT_FALSE(stopped.Owner().IsDestroying());
+    EXPECT_FALSE(stopped.IsAlive());
+}
+
 }  // namespace
 }  // namespace engine::fixtures

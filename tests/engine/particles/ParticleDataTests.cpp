@@ -109,6 +109,7 @@ TEST_F(ParticleDataTest, BadFieldsAreRefusedWithTheirPlace) {
          "a share from 0 to 1"},
         {R"("collision": {"enabled": 1})", "/components/0/collision/enabled", "true or false"},
         {R"("emission": {"rate": 5})", "/components/0/emission/rate", "unknown field"},
+        {R"("stopAction": "Explode")", "/components/0/stopAction", "one of None, Disable, Destroy"},
     };
     int file = 0;
     for (const Case& c : cases) {
