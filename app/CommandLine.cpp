@@ -38,6 +38,9 @@ std::string UsageText() {
                "  --screenshot FILE  render --frames N frames (default 1) offscreen,\n"
                "                  write the last one to FILE as a PNG, and exit\n"
                "\n"
+               "  A window needs a display; without one, run --headless, or render\n"
+               "  offscreen with --screenshot FILE --frames N.\n"
+               "\n"
                "  check-assets [DIR]  load every asset, template and scene under DIR\n"
                "                      (default: ") +
            kDefaultAssetsDir +

@@ -49,7 +49,14 @@ int RunWindowed(const Options& options) {
     windowOptions.resizable = !screenshot;
     std::string error;
     if (!window.Open(windowOptions, &error)) {
-        std::fprintf(stderr, "rankbrawl: cannot open the window: %s\n", error.c_str());
+        if (window.LastFailure() == engine::WindowFailure::NoDisplay) {
+            std::fprintf(stderr,
+                         "rankbrawl: %s; run with --headless, or render offscreen with "
+                         "--screenshot FILE --frames N\n",
+                         error.c_str());
+        } else {
+            std::fprintf(stderr, "rankbrawl: cannot open the window: %s\n", error.c_str());
+        }
         return 1;
     }
     std::printf("rankbrawl: %s\n", window.GlDescription().c_str());

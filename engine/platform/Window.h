@@ -18,6 +18,19 @@ struct WindowOptions {
     bool hidden = false;
 };
 
+/// Why the last Window::Open failed.
+enum class WindowFailure {
+    None,
+    BadSize,
+    /// SDL's video could not start at all.
+    NoVideo,
+    /// The only video driver to be had shows nothing (SDL falls back to its offscreen or dummy
+    /// driver when there is no display), and the window was to be seen.
+    NoDisplay,
+    /// Neither GL context could be made.
+    NoContext,
+};
+
 /// The game's window with its GL context: OpenGL 3.3 core when the system gives it, else
 /// OpenGL ES 3.0. Opening it sets Screen's size from the drawable.
 class Window {
@@ -27,10 +40,14 @@ public:
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
-    /// False, with the reason in `error`, when no window or context can be made.
+    /// False, with the reason in `error` and LastFailure(), when no window or context can be
+    /// made. A window to be seen (not `hidden`) needs a display: a driver that shows nothing is
+    /// refused unless SDL_VIDEODRIVER names it.
     bool Open(const WindowOptions& options, std::string* error = nullptr);
     void Close();
     bool IsOpen() const { return window_ != nullptr; }
+
+    WindowFailure LastFailure() const { return failure_; }
 
     void SwapBuffers();
     /// Whether swapping waits for the display (asked for and granted).
@@ -47,12 +64,14 @@ public:
 
 private:
     bool TryContext(const WindowOptions& options, bool es, std::string& error);
+    bool Fail(WindowFailure failure, std::string text, std::string* error);
 
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     bool vsync_ = false;
     bool es_ = false;
     bool ownsVideo_ = false;
+    WindowFailure failure_ = WindowFailure::None;
     std::string description_;
 };
 
