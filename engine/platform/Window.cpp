@@ -151,4 +151,10 @@ int Window::DrawableHeight() const {
     return h;
 }
 
+int Window::RefreshRate() const {
+    SDL_DisplayMode mode{};
+    if (!window_ || SDL_GetWindowDisplayMode(window_, &mode) != 0) return 0;
+    return mode.refresh_rate;
+}
+
 }  // namespace engine

@@ -50,7 +50,8 @@ public:
     WindowFailure LastFailure() const { return failure_; }
 
     void SwapBuffers();
-    /// Whether swapping waits for the display (asked for and granted).
+    /// Whether the driver granted waiting for the display at each swap. Some grant it and do
+    /// not wait: the frame loop measures (SwapProbe).
     bool VsyncOn() const { return vsync_; }
     bool IsEs() const { return es_; }
     /// The GL version and renderer strings, e.g. "4.5 (Core Profile) Mesa 22.3.6 / llvmpipe".
@@ -60,6 +61,8 @@ public:
     int Height() const;
     int DrawableWidth() const;
     int DrawableHeight() const;
+    /// The display's refresh rate in hertz; 0 when it does not say.
+    int RefreshRate() const;
     SDL_Window* Native() const { return window_; }
 
 private:
