@@ -26,8 +26,9 @@ struct Options {
     std::optional<std::string> dataDir;
     /// Render offscreen and write the last frame here as a PNG.
     std::optional<std::string> screenshot;
-    /// The scene opened first: scenes/NAME.json in the data folder.
-    std::string scene = "Main";
+    /// The scene opened first: scenes/NAME.json in the data folder; absent: Main, or an empty
+    /// scene when there is no Main.
+    std::optional<std::string> scene;
     /// The window's size, in screen units (the screenshot's, in pixels).
     int width = 540;
     int height = 960;

@@ -19,6 +19,10 @@ TEST(CommandLine, AcceptsTheDocumentedOptions) {
               "/opt/game/assets");
 }
 
+TEST(CommandLine, TellsANamedSceneFromTheDefault) {
+    EXPECT_FALSE(ParseCommandLine({}).options.scene.has_value());
+    EXPECT_EQ(ParseCommandLine({"--scene", "Main"}).options.scene, "Main");
+}
 
 TEST(CommandLine, CheckAssetsReadsTheGivenFolderOrLeavesItToBeFound) {
     ParseResult given = ParseCommandLine({"check-assets", "some/folder"});
