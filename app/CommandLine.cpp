@@ -22,27 +22,32 @@ bool ParseSide(const std::string& text, int& out) {
 }  // namespace
 
 std::string UsageText() {
-    return std::string(
-               "usage: rankbrawl [options]\n"
-               "       rankbrawl check-assets [DIR]\n"
-               "\n"
-               "  --help          show this text and exit\n"
-               "  --version       show the version and exit\n"
-               "  --headless      run without a window\n"
-               "  --frames N      step N frames, then exit\n"
-               "  --data-dir DIR  keep save files in DIR\n"
-               "  --scene NAME    open assets/scenes/NAME.json first (default: Main)\n"
-               "  --width N       window width (default: 540)\n"
-               "  --height N      window height (default: 960)\n"
-               "  --fullscreen    fill the display\n"
-               "  --screenshot FILE  render --frames N frames (default 1) offscreen,\n"
-               "                  write the last one to FILE as a PNG, and exit\n"
-               "\n"
-               "  check-assets [DIR]  load every asset, template and scene under DIR\n"
-               "                      (default: ") +
-           kDefaultAssetsDir +
-           "), print each problem;\n"
-           "                      exit 1 when there is one, 0 when there is none\n";
+    return "usage: rankbrawl [options]\n"
+           "       rankbrawl check-assets [DIR]\n"
+           "\n"
+           "  --help          show this text and exit\n"
+           "  --version       show the version and exit\n"
+           "  --headless      run without a window\n"
+           "  --frames N      step N frames, then exit\n"
+           "  --assets DIR    read the game's data from DIR (default: the assets folder\n"
+           "                  beside the executable, else the one of the source tree it\n"
+           "                  was built from)\n"
+           "  --data-dir DIR  keep save files in DIR\n"
+           "  --scene NAME    open scenes/NAME.json of the data first; it must exist\n"
+           "                  (default: Main, or an empty scene when there is no Main)\n"
+           "  --width N       window width (default: 540)\n"
+           "  --height N      window height (default: 960)\n"
+           "  --fullscreen    fill the display\n"
+           "  --screenshot FILE  render --frames N frames (default 1) offscreen,\n"
+           "                  write the last one to FILE as a PNG, and exit\n"
+           "\n"
+           "  A window needs a display; without one, run --headless, or render\n"
+           "  offscreen with --screenshot FILE --frames N.\n"
+           "\n"
+           "  check-assets [DIR]  load every asset, template and scene under DIR\n"
+           "                      (default: the game's data folder, found as for a run),\n"
+           "                      print each problem; exit 1 when there is one, 0 when\n"
+           "                      there is none\n";
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -53,7 +58,6 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         options.command = Command::CheckAssets;
         first = 1;
     }
-    bool folderGiven = false;
     for (std::size_t i = first; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (arg == "--help" || arg == "-h") {
@@ -71,6 +75,15 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                     "--frames needs a whole number of frames, 0 or more, not '" + args[i] + "'";
             } else {
                 options.frames = count;
+            }
+        } else if (arg == "--assets") {
+            if (i + 1 >= args.size() || args[i + 1].empty()) {
+                result.error = "--assets needs a folder";
+            } else if (options.assetsDir) {
+                result.error = "the data folder is given twice, as '" + *options.assetsDir +
+                               "' and '" + args[i + 1] + "'";
+            } else {
+                options.assetsDir = args[++i];
             }
         } else if (arg == "--data-dir") {
             if (i + 1 >= args.size() || args[i + 1].empty()) {
@@ -101,11 +114,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 options.screenshot = args[++i];
             }
         } else if (options.command == Command::CheckAssets && !arg.starts_with("-")) {
-            if (folderGiven) {
+            if (options.assetsDir) {
                 result.error = "check-assets reads one folder, not also '" + arg + "'";
             } else {
                 options.assetsDir = arg;
-                folderGiven = true;
             }
         } else {
             result.error = "unknown option '" + arg + "'";

@@ -6,9 +6,6 @@
 
 namespace rankbrawl {
 
-/// The folder `check-assets` reads when given none.
-inline constexpr const char* kDefaultAssetsDir = "assets";
-
 enum class Command {
     Run,
     /// `check-assets [DIR]`: load every data file, report the problems.
@@ -17,7 +14,9 @@ enum class Command {
 
 struct Options {
     Command command = Command::Run;
-    std::string assetsDir = kDefaultAssetsDir;
+    /// The game's data folder (`--assets DIR`, or check-assets' DIR); absent: it is looked for
+    /// (FindAssetsFolder).
+    std::optional<std::string> assetsDir;
     bool help = false;
     bool version = false;
     bool headless = false;
@@ -27,8 +26,9 @@ struct Options {
     std::optional<std::string> dataDir;
     /// Render offscreen and write the last frame here as a PNG.
     std::optional<std::string> screenshot;
-    /// The scene opened first: assets/scenes/NAME.json.
-    std::string scene = "Main";
+    /// The scene opened first: scenes/NAME.json in the data folder; absent: Main, or an empty
+    /// scene when there is no Main.
+    std::optional<std::string> scene;
     /// The window's size, in screen units (the screenshot's, in pixels).
     int width = 540;
     int height = 960;

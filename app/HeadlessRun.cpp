@@ -12,7 +12,7 @@
 
 namespace rankbrawl {
 
-int RunHeadless(long frames, const std::string& scene) {
+int RunHeadless(long frames, const std::optional<std::string>& scene) {
     // The game's event bus exists before the first scene loads.
     Kelvo::Events::CentralBus::InitOnLoad();
     engine::Engine engine;

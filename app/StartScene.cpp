@@ -2,9 +2,9 @@
 
 #include <filesystem>
 
-#include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/data/AssetDatabase.h"
 #include "engine/data/SceneLoader.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -13,9 +13,13 @@
 
 namespace rankbrawl {
 
-bool LoadStartScene(engine::AssetDatabase& assets, const std::string& name) {
-    const auto file =
-        std::filesystem::path(engine::Application::DataPath()) / "scenes" / (name + ".json");
+bool LoadStartScene(engine::AssetDatabase& assets, const std::optional<std::string>& named) {
+    const std::string name = named.value_or(kMainScene);
+    const auto file = std::filesystem::path(assets.Root()) / "scenes" / (name + ".json");
+    if (named && !std::filesystem::exists(file)) {
+        engine::Log::Error("no scene '" + name + "': there is no file " + file.string());
+        return false;
+    }
     if (!std::filesystem::exists(file)) {
         engine::Log::Warning("no scene '" + name + "' (" + file.string() +
                              "): running an empty one");

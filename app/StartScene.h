@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -8,8 +9,13 @@ class AssetDatabase;
 
 namespace rankbrawl {
 
-/// Opens assets/scenes/NAME.json in place of the active scene. A missing file gives an empty
-/// scene with a camera and a light (and a warning); false when the file's data is bad.
-bool LoadStartScene(engine::AssetDatabase& assets, const std::string& name);
+/// The scene a run opens when none is named.
+inline constexpr const char* kMainScene = "Main";
+
+/// Opens scenes/NAME.json of the data folder in place of the active scene. A named scene must
+/// exist: false, and an error naming the file looked for, when it does not. With none named
+/// it opens Main, or, when there is no Main, an empty scene with a camera and a light (and a
+/// warning). False also when the file's data is bad.
+bool LoadStartScene(engine::AssetDatabase& assets, const std::optional<std::string>& named);
 
 }  // namespace rankbrawl

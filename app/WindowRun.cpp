@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <memory>
 #include <stdexcept>
-#include <thread>
 
 #include <SDL2/SDL.h>
 
@@ -12,9 +11,10 @@
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/data/AssetDatabase.h"
-#include "engine/platform/FramePacer.h"
+#include "engine/platform/FrameLoop.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Window.h"
+#include "engine/platform/WindowHost.h"
 #include "engine/render/GlBackend.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTarget.h"
@@ -26,6 +26,31 @@ namespace {
 
 constexpr int kFramesPerSecond = 60;
 
+// Until the window closes or quit is asked for, or `frames` frames when that is not negative.
+void RunInWindow(engine::Engine& engine, engine::Window& window, long frames) {
+    engine::WindowHost host(window);
+    engine::FrameLoop loop(engine, host);
+    long stepped = 0;
+    while ((frames < 0 || stepped < frames) && !engine::Application::QuitRequested()) {
+        if (loop.RunOnce()) ++stepped;
+    }
+}
+
+// Fixed-delta frames into the render target, none shown; false when the file is not written.
+bool RunScreenshot(engine::Engine& engine, engine::Window& window, engine::RenderTarget& target,
+                   long frames, const std::string& file) {
+    long stepped = 0;
+    while (stepped < frames && !engine::Application::QuitRequested()) {
+        engine::Platform::PumpEvents(window);
+        engine.Step();
+        ++stepped;
+    }
+    if (!target.WritePng(file)) return false;
+    std::printf("wrote %s (%dx%d) after %ld frames\n", file.c_str(), target.Width(),
+                target.Height(), stepped);
+    return true;
+}
+
 }  // namespace
 
 int RunWindowed(const Options& options) {
@@ -36,9 +61,9 @@ int RunWindowed(const Options& options) {
     }
     Kelvo::Events::CentralBus::InitOnLoad();
     engine::Application::SetTargetFrameRate(kFramesPerSecond);
-    engine::EngineOptions engineOptions;
-    engineOptions.realTimeClock = !screenshot;
-    engine::Engine engine(engineOptions);
+    // The window's frame loop measures each frame's time itself; a screenshot's frames are
+    // the engine's fixed ones.
+    engine::Engine engine;
 
     engine::Window window;
     engine::WindowOptions windowOptions;
@@ -49,7 +74,14 @@ int RunWindowed(const Options& options) {
     windowOptions.resizable = !screenshot;
     std::string error;
     if (!window.Open(windowOptions, &error)) {
-        std::fprintf(stderr, "rankbrawl: cannot open the window: %s\n", error.c_str());
+        if (window.LastFailure() == engine::WindowFailure::NoDisplay) {
+            std::fprintf(stderr,
+                         "rankbrawl: %s; run with --headless, or render offscreen with "
+                         "--screenshot FILE --frames N\n",
+                         error.c_str());
+        } else {
+            std::fprintf(stderr, "rankbrawl: cannot open the window: %s\n", error.c_str());
+        }
         return 1;
     }
     std::printf("rankbrawl: %s\n", window.GlDescription().c_str());
@@ -70,31 +102,16 @@ int RunWindowed(const Options& options) {
 
     engine::AssetDatabase assets(engine::Application::DataPath());
     engine::AssetDatabase::SetCurrent(&assets);
-    if (!LoadStartScene(assets, options.scene)) return 1;
-
-    const long frames = options.frames.value_or(screenshot ? 1 : -1);
-    long stepped = 0;
-    while ((frames < 0 || stepped < frames) && !engine::Application::QuitRequested()) {
-        const auto frameStart = engine::FramePacer::Clock::now();
-        engine::Platform::PumpEvents(window);
-        engine.Step();
-        ++stepped;
-        if (screenshot) continue;
-        window.SwapBuffers();
-        if (!window.VsyncOn()) {
-            std::this_thread::sleep_for(engine::FramePacer::WaitBeforeNextFrame(
-                engine::Application::TargetFrameRate(), frameStart,
-                engine::FramePacer::Clock::now()));
-        }
-    }
     int code = 0;
-    if (screenshot) {
-        if (target->WritePng(*options.screenshot)) {
-            std::printf("wrote %s (%dx%d) after %ld frames\n", options.screenshot->c_str(),
-                        target->Width(), target->Height(), stepped);
-        } else {
+    if (!LoadStartScene(assets, options.scene)) {
+        code = 1;
+    } else if (screenshot) {
+        if (!RunScreenshot(engine, window, *target, options.frames.value_or(1),
+                           *options.screenshot)) {
             code = 1;
         }
+    } else {
+        RunInWindow(engine, window, options.frames.value_or(-1));
     }
     renderer.SetTarget(nullptr);
     target.reset();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/AssetCheck.h"
+#include "app/AssetsFolder.h"
 #include "app/CommandLine.h"
 #include "app/HeadlessRun.h"
 #include "app/WindowRun.h"
@@ -40,9 +41,20 @@ int main(int argc, char** argv) {
         engine::KeyValueStore::SetDefaultFolder(*options.dataDir);
         engine::Application::SetPersistentDataPath(*options.dataDir);
     }
-    if (options.command == rankbrawl::Command::CheckAssets) {
-        return rankbrawl::CheckAssets(options.assetsDir, std::cout, std::cerr);
+    // check-assets reports a folder it was given that is not there itself.
+    if (options.command == rankbrawl::Command::CheckAssets && options.assetsDir) {
+        return rankbrawl::CheckAssets(*options.assetsDir, std::cout, std::cerr);
     }
+    const rankbrawl::AssetsLookup found = rankbrawl::FindAssetsFolder(
+        options.assetsDir, rankbrawl::ExecutableFolder(), rankbrawl::BuiltFromAssetsFolder());
+    if (found.outcome != rankbrawl::AssetsLookup::Outcome::Found) {
+        std::fprintf(stderr, "rankbrawl: %s\n", found.error.c_str());
+        return found.outcome == rankbrawl::AssetsLookup::Outcome::GivenIsNoFolder ? 2 : 1;
+    }
+    if (options.command == rankbrawl::Command::CheckAssets) {
+        return rankbrawl::CheckAssets(found.folder, std::cout, std::cerr);
+    }
+    engine::Application::SetDataPath(found.folder);
     if (!options.headless) return rankbrawl::RunWindowed(options);
     return rankbrawl::RunHeadless(options.frames.value_or(kDefaultHeadlessFrames), options.scene);
 }

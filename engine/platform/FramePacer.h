@@ -4,8 +4,8 @@
 
 namespace engine {
 
-/// Spaces frames to the application's target frame rate when the display does not (vsync
-/// off). It only computes; the app loop sleeps for what it says.
+/// Spaces frames to the application's target frame rate when the swaps do not (SwapProbe).
+/// It only computes; FrameLoop sleeps for what it says.
 class FramePacer {
 public:
     using Clock = std::chrono::steady_clock;

@@ -119,41 +119,50 @@ std::optional<InputEvent> Platform::Translate(const SDL_Event& event, Vector2 wi
 }
 
 void Platform::PumpEvents(Window& window) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event))
+        Handle(event, window);
+}
+
+void Platform::WaitEvents(Window& window) {
+    SDL_Event event;
+    if (SDL_WaitEvent(&event)) Handle(event, window);
+    PumpEvents(window);
+}
+
+void Platform::Handle(const SDL_Event& event, Window& window) {
+    if (event.type == SDL_QUIT) {
+        Application::Quit();
+        return;
+    }
+    if (event.type == SDL_WINDOWEVENT) {
+        switch (event.window.event) {
+            case SDL_WINDOWEVENT_CLOSE:
+                Application::Quit();
+                break;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+            case SDL_WINDOWEVENT_MINIMIZED:
+                Application::SetPaused(true);
+                break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+            case SDL_WINDOWEVENT_RESTORED:
+                Application::SetPaused(false);
+                break;
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+                if (window.DrawableWidth() > 0 && window.DrawableHeight() > 0) {
+                    Screen::SetSize(window.DrawableWidth(), window.DrawableHeight());
+                }
+                break;
+            default:
+                break;
+        }
+        return;
+    }
     const Vector2 windowSize(static_cast<float>(window.Width()),
                              static_cast<float>(window.Height()));
     const Vector2 drawableSize(static_cast<float>(window.DrawableWidth()),
                                static_cast<float>(window.DrawableHeight()));
-    SDL_Event event;
-    while (SDL_PollEvent(&event)) {
-        if (event.type == SDL_QUIT) {
-            Application::Quit();
-            continue;
-        }
-        if (event.type == SDL_WINDOWEVENT) {
-            switch (event.window.event) {
-                case SDL_WINDOWEVENT_CLOSE:
-                    Application::Quit();
-                    break;
-                case SDL_WINDOWEVENT_FOCUS_LOST:
-                case SDL_WINDOWEVENT_MINIMIZED:
-                    Application::SetPaused(true);
-                    break;
-                case SDL_WINDOWEVENT_FOCUS_GAINED:
-                case SDL_WINDOWEVENT_RESTORED:
-                    Application::SetPaused(false);
-                    break;
-                case SDL_WINDOWEVENT_SIZE_CHANGED:
-                    if (window.DrawableWidth() > 0 && window.DrawableHeight() > 0) {
-                        Screen::SetSize(window.DrawableWidth(), window.DrawableHeight());
-                    }
-                    break;
-                default:
-                    break;
-            }
-            continue;
-        }
-        if (auto input = Translate(event, windowSize, drawableSize)) Input::Inject(*input);
-    }
+    if (auto input = Translate(event, windowSize, drawableSize)) Input::Inject(*input);
 }
 
 }  // namespace engine

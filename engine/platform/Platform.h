@@ -18,6 +18,11 @@ public:
     /// application and regaining it resumes; a close asks it to quit; a resize sets Screen's
     /// size from the drawable.
     static void PumpEvents(Window& window);
+    /// Blocks until an event comes (using no CPU meanwhile), then handles it and every other
+    /// queued one as PumpEvents does.
+    static void WaitEvents(Window& window);
+    /// Handles one event as PumpEvents does.
+    static void Handle(const SDL_Event& event, Window& window);
 
     /// The input event for one SDL event, in drawable pixels from the bottom-left corner;
     /// nothing for events that are not input (or mouse events SDL makes up from touches).

@@ -1,5 +1,7 @@
 #include "engine/platform/Window.h"
 
+#include <string_view>
+
 #include <SDL2/SDL.h>
 #define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
@@ -8,6 +10,27 @@
 #include "engine/render/Screen.h"
 
 namespace engine {
+namespace {
+
+bool ShowsNothing(std::string_view driver) {
+    return driver == "offscreen" || driver == "dummy";
+}
+
+// SDL_VIDEODRIVER (or its hint) may list several drivers, comma-separated.
+bool AskedFor(std::string_view driver) {
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (!asked) return false;
+    std::string_view list(asked);
+    while (!list.empty()) {
+        const std::size_t comma = list.find(',');
+        if (list.substr(0, comma) == driver) return true;
+        if (comma == std::string_view::npos) break;
+        list.remove_prefix(comma + 1);
+    }
+    return false;
+}
+
+}  // namespace
 
 Window::~Window() {
     Close();
@@ -16,22 +39,29 @@ Window::~Window() {
 bool Window::Open(const WindowOptions& options, std::string* error) {
     std::string reason;
     if (IsOpen()) Close();
+    failure_ = WindowFailure::None;
     if (options.width < 1 || options.height < 1) {
-        if (error) *error = "the window needs a positive size";
-        return false;
+        return Fail(WindowFailure::BadSize, "the window needs a positive size", error);
     }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        if (error) *error = std::string("no video: ") + SDL_GetError();
-        return false;
+        return Fail(WindowFailure::NoVideo, std::string("no video: ") + SDL_GetError(), error);
     }
     ownsVideo_ = true;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!options.hidden && driver && ShowsNothing(driver) && !AskedFor(driver)) {
+        const std::string text =
+            std::string("no display to show a window on (SDL fell back to its '") + driver +
+            "' video driver)";
+        Close();
+        return Fail(WindowFailure::NoDisplay, text, error);
+    }
     if (!TryContext(options, false, reason)) {
         std::string first = reason;
         if (!TryContext(options, true, reason)) {
-            if (error)
-                *error = "no GL 3.3 core context (" + first + ") nor GL ES 3.0 (" + reason + ")";
             Close();
-            return false;
+            return Fail(WindowFailure::NoContext,
+                        "no GL 3.3 core context (" + first + ") nor GL ES 3.0 (" + reason + ")",
+                        error);
         }
     }
     KeepGlDriverLoaded();
@@ -78,6 +108,12 @@ bool Window::TryContext(const WindowOptions& options, bool es, std::string& erro
     return true;
 }
 
+bool Window::Fail(WindowFailure failure, std::string text, std::string* error) {
+    failure_ = failure;
+    if (error) *error = std::move(text);
+    return false;
+}
+
 void Window::Close() {
     if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     if (window_) SDL_DestroyWindow(window_);
@@ -113,6 +149,12 @@ int Window::DrawableHeight() const {
     int h = 0;
     if (window_) SDL_GL_GetDrawableSize(window_, nullptr, &h);
     return h;
+}
+
+int Window::RefreshRate() const {
+    SDL_DisplayMode mode{};
+    if (!window_ || SDL_GetWindowDisplayMode(window_, &mode) != 0) return 0;
+    return mode.refresh_rate;
 }
 
 }  // namespace engine

@@ -15,9 +15,16 @@ TEST(CommandLine, AcceptsTheDocumentedOptions) {
     EXPECT_FALSE(ParseCommandLine({}).options.frames.has_value());
     EXPECT_EQ(ParseCommandLine({"--data-dir", "/tmp/saves"}).options.dataDir, "/tmp/saves");
     EXPECT_EQ(ParseCommandLine({}).options.command, Command::Run);
+    EXPECT_EQ(ParseCommandLine({"--assets", "/opt/game/assets"}).options.assetsDir,
+              "/opt/game/assets");
 }
 
-TEST(CommandLine, CheckAssetsReadsTheGivenFolderOrTheDefault) {
+TEST(CommandLine, TellsANamedSceneFromTheDefault) {
+    EXPECT_FALSE(ParseCommandLine({}).options.scene.has_value());
+    EXPECT_EQ(ParseCommandLine({"--scene", "Main"}).options.scene, "Main");
+}
+
+TEST(CommandLine, CheckAssetsReadsTheGivenFolderOrLeavesItToBeFound) {
     ParseResult given = ParseCommandLine({"check-assets", "some/folder"});
     ASSERT_EQ(given.error, "");
     EXPECT_EQ(given.options.command, Command::CheckAssets);
@@ -26,7 +33,8 @@ TEST(CommandLine, CheckAssetsReadsTheGivenFolderOrTheDefault) {
     ParseResult defaulted = ParseCommandLine({"check-assets"});
     ASSERT_EQ(defaulted.error, "");
     EXPECT_EQ(defaulted.options.command, Command::CheckAssets);
-    EXPECT_EQ(defaulted.options.assetsDir, kDefaultAssetsDir);
+    EXPECT_FALSE(defaulted.options.assetsDir.has_value());
+    EXPECT_EQ(ParseCommandLine({"check-assets", "--assets", "b"}).options.assetsDir, "b");
 
     EXPECT_TRUE(ParseCommandLine({"check-assets", "--help"}).options.help);
     EXPECT_NE(UsageText().find("check-assets [DIR]"), std::string::npos);
@@ -47,6 +55,10 @@ TEST(CommandLine, RejectsBadInputWithAMessageNamingIt) {
         {{"--headless", "extra"}, "unknown option 'extra'"},
         {{"--headless", "check-assets"}, "unknown option 'check-assets'"},
         {{"check-assets", "a", "b"}, "one folder, not also 'b'"},
+        {{"--assets"}, "--assets needs a folder"},
+        {{"--assets", ""}, "--assets needs a folder"},
+        {{"--assets", "a", "--assets", "b"}, "given twice, as 'a' and 'b'"},
+        {{"check-assets", "a", "--assets", "b"}, "given twice, as 'a' and 'b'"},
         {{"check-assets", "--frames", "3"}, "do not go with check-assets"},
         {{"check-assets", "--bogus"}, "unknown option '--bogus'"},
     };

@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include <SDL2/SDL.h>
 
 #include "engine/core/Application.h"
@@ -202,6 +208,73 @@ TEST(Window, RefusesAnEmptySize) {
     std::string error;
     EXPECT_FALSE(window.Open(options, &error));
     EXPECT_NE(error.find("size"), std::string::npos);
+}
+
+// Runs with no display in sight: no X or Wayland server named, and SDL_VIDEODRIVER as given.
+class NoDisplayTest : public testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* name : kNames) {
+            const char* value = std::getenv(name);
+            saved_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+            unsetenv(name);
+        }
+    }
+    void TearDown() override {
+        for (const auto& [name, value] : saved_) {
+            if (value) {
+                setenv(name, value->c_str(), 1);
+            } else {
+                unsetenv(name);
+            }
+        }
+        Screen::SetSize(540, 960);
+    }
+
+    static constexpr const char* kNames[] = {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"};
+    std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
+};
+
+TEST_F(NoDisplayTest, AWindowToBeSeenNeedsADisplayOrADriverNamedForIt) {
+    struct Case {
+        const char* name;
+        const char* driver;
+        bool hidden;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"hidden, on the driver SDL fell back to", nullptr, true, true},
+        {"seen, on the driver named", "offscreen", false, true},
+        {"seen, on a driver named in a list", "x11,offscreen", false, true},
+        // Last: on a machine with a display of its own it ends the test.
+        {"seen, on the driver SDL fell back to", nullptr, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.driver) {
+            setenv("SDL_VIDEODRIVER", c.driver, 1);
+        } else {
+            unsetenv("SDL_VIDEODRIVER");
+        }
+        Window window;
+        WindowOptions options;
+        options.width = 32;
+        options.height = 32;
+        options.hidden = c.hidden;
+        std::string error;
+        const bool opened = window.Open(options, &error);
+        if (!c.driver && opened && !c.hidden) {
+            GTEST_SKIP() << "this machine has a display SDL reaches without X or Wayland";
+        }
+        EXPECT_EQ(opened, c.opens) << error;
+        if (!c.opens) {
+            EXPECT_EQ(window.LastFailure(), WindowFailure::NoDisplay);
+            EXPECT_NE(error.find("no display"), std::string::npos) << error;
+            EXPECT_FALSE(window.IsOpen());
+        } else {
+            EXPECT_EQ(window.LastFailure(), WindowFailure::None);
+        }
+    }
 }
 
 }  // namespace

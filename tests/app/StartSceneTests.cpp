@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "app/StartScene.h"
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/SceneObject.h"
+#include "tests/engine/data/DataFixture.h"
+
+namespace rankbrawl {
+namespace {
+
+const char* kOneRoot = R"({"roots": [{"name": "Keep"}]})";
+
+TEST(StartScene, ANamedSceneMustExistAndOnlyAMissingMainFallsBackToAnEmptyOne) {
+    struct Case {
+        const char* name;
+        bool mainExists;
+        std::optional<std::string> named;
+        bool loads;
+        const char* scene;
+        const char* firstRoot;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"none named: Main", true, std::nullopt, true, "Main", "Keep", nullptr},
+        {"none named, no Main: empty", false, std::nullopt, true, "Main", "Main Camera",
+         "running an empty one"},
+        {"named and there", true, "Arena", true, "Arena", "Keep", nullptr},
+        {"named Main and there", true, "Main", true, "Main", "Keep", nullptr},
+        {"named and missing", true, "Nope", false, "Untitled", nullptr, "there is no file"},
+        {"named Main and missing", false, "Main", false, "Untitled", nullptr, "there is no file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::fixtures::DataFixture data;
+        data.Write("scenes/Arena.json", kOneRoot);
+        if (c.mainExists) data.Write("scenes/Main.json", kOneRoot);
+        engine::LogCapture log;
+        EXPECT_EQ(LoadStartScene(data.Assets(), c.named), c.loads);
+        engine::Scene& active = data.GetEngine().Scenes().ActiveScene();
+        EXPECT_EQ(active.Name(), c.scene);
+        if (c.firstRoot) {
+            ASSERT_GE(active.RootCount(), 1u);
+            EXPECT_EQ(active.Root(0).Name(), c.firstRoot);
+        } else {
+            EXPECT_EQ(active.RootCount(), 0u) << "nothing is opened in place of a missing scene";
+        }
+        if (c.logged) {
+            EXPECT_TRUE(log.Contains(c.logged));
+        } else {
+            EXPECT_TRUE(log.Lines().empty());
+        }
+        if (!c.loads) {
+            const std::string file = data.Assets().Root() + "/scenes/" + *c.named + ".json";
+            EXPECT_EQ(log.Count(engine::LogLevel::Error, file), 1u) << "names the file looked for";
+        }
+    }
+}
+
+}  // namespace
+}  // namespace rankbrawl
