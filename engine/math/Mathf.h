@@ -37,12 +37,21 @@ struct Mathf {
     static float Atan2(float y, float x) { return std::atan2(y, x); }
     static float Floor(float f) { return std::floor(f); }
     static float Ceil(float f) { return std::ceil(f); }
-    static int FloorToInt(float f) { return static_cast<int>(std::floor(f)); }
-    static int CeilToInt(float f) { return static_cast<int>(std::ceil(f)); }
+    /// The *ToInt conversions clamp to the int range first; NaN gives 0.
+    static int FloorToInt(float f) { return ToIntClamped(std::floor(f)); }
+    static int CeilToInt(float f) { return ToIntClamped(std::ceil(f)); }
     /// Rounds to the nearest integer, halves to the even neighbour (2.5 -> 2, -0.5 -> -0).
     static float Round(float f);
     /// Round() as an int; halves go to the even neighbour.
-    static int RoundToInt(float f) { return static_cast<int>(Round(f)); }
+    static int RoundToInt(float f) { return ToIntClamped(Round(f)); }
+    /// A whole float as an int, clamped to the int range (a cast out of range is undefined).
+    static int ToIntClamped(float whole) {
+        if (std::isnan(whole)) return 0;
+        // 2^31 is exact in float; anything at or past it does not fit.
+        if (whole >= 2147483648.0f) return std::numeric_limits<int>::max();
+        if (whole <= -2147483648.0f) return std::numeric_limits<int>::min();
+        return static_cast<int>(whole);
+    }
 
     /// 1 for f >= 0 (also for -0), else -1.
     static constexpr float Sign(float f) { return f >= 0.0f ? 1.0f : -1.0f; }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "engine/math/Mathf.h"
 
@@ -38,6 +39,22 @@ TEST(MathfTest, FloorAndCeilToInt) {
     EXPECT_EQ(Mathf::FloorToInt(1.9f), 1);
     EXPECT_EQ(Mathf::CeilToInt(-1.5f), -1);
     EXPECT_EQ(Mathf::CeilToInt(1.1f), 2);
+}
+
+TEST(MathfTest, ToIntConversionsClampOutOfRangeValuesAndNaN) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    struct Case {
+        float in;
+        int out;
+    };
+    for (Case c : {Case{3e9f, kMax}, Case{-3e9f, kMin}, Case{Mathf::Infinity, kMax},
+                   Case{Mathf::NegativeInfinity, kMin}, Case{std::nanf(""), 0},
+                   Case{2147483520.0f, 2147483520}, Case{-2147483648.0f, kMin}}) {
+        EXPECT_EQ(Mathf::RoundToInt(c.in), c.out) << c.in;
+        EXPECT_EQ(Mathf::FloorToInt(c.in), c.out) << c.in;
+        EXPECT_EQ(Mathf::CeilToInt(c.in), c.out) << c.in;
+    }
 }
 
 TEST(MathfTest, DeltaAngleWrapsIntoHalfOpenRange) {
