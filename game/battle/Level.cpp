@@ -1,0 +1,34 @@
+#include "game/battle/Level.h"
+
+#include "engine/data/TypeRegistry.h"
+#include "game/battle/ArmyController.h"
+#include "game/battle/Island.h"
+#include "game/battle/SoldierManager.h"
+
+namespace Kelvo::Rankbrawl {
+
+RB_REGISTER_COMPONENT(Kelvo::Rankbrawl::Level, "Level");
+RB_REGISTER_METHOD(&Kelvo::Rankbrawl::Level::StartGame, "Level.StartGame");
+
+void Level::OnCreate() {
+    soldierManager = Get<Kelvo::Rankbrawl::SoldierManager>();
+    island = GetInChildren<Kelvo::Rankbrawl::Island>();
+    armies.clear();
+    for (ArmyController* army : Owner().GetAll<ArmyController>())
+        armies.emplace_back(army);
+}
+
+Kelvo::Rankbrawl::Island* Level::Island() const {
+    return island.Get();
+}
+Kelvo::Rankbrawl::SoldierManager* Level::SoldierManager() const {
+    return soldierManager.Get();
+}
+
+void Level::StartGame() {
+    for (const engine::Ref<ArmyController>& army : armies) {
+        if (ArmyController* live = army.Get()) live->StartGame();
+    }
+}
+
+}  // namespace Kelvo::Rankbrawl

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/scene/Component.h"
+
+namespace Kelvo::Rankbrawl {
+
+class ArmyController;
+class Island;
+class SoldierManager;
+
+/// The root of a level: it finds the level's island, registry and armies when created, starts
+/// the armies when the fight begins, and is the parent of everything spawned during the level,
+/// so that destroying the level removes it all. Battle code finds it as the nearest active
+/// ancestor that carries it.
+class Level : public engine::Component {
+public:
+    /// The first on this object or its descendants.
+    engine::Ref<Kelvo::Rankbrawl::Island> island;
+    /// Every army controller on this object, in the order it holds them.
+    std::vector<engine::Ref<ArmyController>> armies;
+    /// The registry on this object.
+    engine::Ref<Kelvo::Rankbrawl::SoldierManager> soldierManager;
+
+    void OnCreate() override;
+
+    /// Starts every army, in list order.
+    void StartGame();
+
+    Kelvo::Rankbrawl::Island* Island() const;
+    Kelvo::Rankbrawl::SoldierManager* SoldierManager() const;
+};
+
+}  // namespace Kelvo::Rankbrawl
