@@ -106,14 +106,19 @@ private:
             Report();
             return;
         }
-        context_.SetRoots(Pointers(roots_), true);
-        context_.ResolvePending();
+        if (!resolved_) {
+            context_.SetRoots(Pointers(roots_), true);
+            context_.ResolvePending();
+            resolved_ = true;
+            // A frame at full progress before the switch, so that a progress bar is seen full.
+            state_->progress_ = 1;
+            return;
+        }
         SceneLoader::Install(name_, std::move(roots_));
-        state_->progress_ = 1;
         Finish();
     }
 
-    // Reading is a tenth of the work, building the roots the rest but the last step.
+    // Reading is a tenth of the work, building the roots the rest but the last steps.
     void Report() {
         const float total = static_cast<float>(rootsJson_->size() + 1);
         state_->progress_ = 0.1f + 0.85f * static_cast<float>(built_) / total;
@@ -135,6 +140,7 @@ private:
     std::vector<std::unique_ptr<SceneObject>> roots_;
     std::size_t built_ = 0;
     bool read_ = false;
+    bool resolved_ = false;
     std::unique_ptr<BackgroundSceneLoad> self_;
 };
 

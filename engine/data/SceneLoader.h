@@ -39,8 +39,9 @@ public:
 
     /// At once. False (with the message in `error` and the log) when the data is bad.
     bool Load(const std::string& name, std::string* error = nullptr);
-    /// Over the next frames: the file is read in one frame and one root is built a frame; the
-    /// scene replaces the current one in the last. The engine steps it.
+    /// Over the next frames: the file is read in one frame and one root is built a frame; then
+    /// the references are resolved and the progress is 1 for a frame, and the scene replaces the
+    /// current one in the frame after. The engine steps it.
     std::shared_ptr<SceneLoad> LoadInBackground(const std::string& name);
 
     /// Builds every root of a scene's data, detached, with references resolved.

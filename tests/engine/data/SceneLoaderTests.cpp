@@ -51,17 +51,21 @@ TEST_F(SceneLoaderTest, LoadsInTheBackgroundWithRisingProgress) {
     std::shared_ptr<SceneLoad> load = loader.LoadInBackground("Arena");
     EXPECT_EQ(load->Progress(), 0);
     std::vector<float> progress;
+    bool fullBeforeTheSwitch = false;
     for (int frame = 0; frame < 20 && !load->IsDone(); ++frame) {
         EXPECT_EQ(Active().Name(), "Untitled") << "the old scene stays until the load is done";
         data.GetEngine().Step();
         progress.push_back(load->Progress());
+        fullBeforeTheSwitch |= load->Progress() == 1.0f && Active().Name() == "Untitled";
     }
     ASSERT_TRUE(load->IsDone());
     EXPECT_EQ(load->Error(), "");
-    EXPECT_GE(progress.size(), 4u) << "spread over frames: read, one root a frame, install";
+    EXPECT_GE(progress.size(), 5u)
+        << "spread over frames: read, one root a frame, resolve, install";
     EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
     EXPECT_LT(progress.front(), 0.5f);
     EXPECT_EQ(progress.back(), 1.0f);
+    EXPECT_TRUE(fullBeforeTheSwitch) << "a progress bar gets a frame at 1 over the old scene";
     EXPECT_EQ(Active().Name(), "Arena");
     EXPECT_EQ(Active().RootCount(), 3u);
 }
