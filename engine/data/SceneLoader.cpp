@@ -71,20 +71,22 @@ bool SceneLoader::Load(const std::string& name, std::string* error) {
     return true;
 }
 
-/// Steps a background load once a frame, after the routines.
-class BackgroundSceneLoad final : public EngineSystem {
+/// One scene being loaded in the background, a step a frame.
+class BackgroundSceneLoad {
 public:
     BackgroundSceneLoad(AssetDatabase& assets, std::string name, std::shared_ptr<SceneLoad> state)
         : assets_(assets), name_(std::move(name)), state_(std::move(state)),
           context_(ScenePath(name_) + ".json", &assets) {}
 
-    void AfterRoutines() override {
+    bool Done() const { return state_->done_; }
+
+    void Step() {
         try {
             Advance();
         } catch (const DataError& failure) {
             Log::Error(failure.what());
             state_->error_ = failure.what();
-            Finish();
+            state_->done_ = true;
         }
     }
 
@@ -115,7 +117,7 @@ private:
             return;
         }
         SceneLoader::Install(name_, std::move(roots_));
-        Finish();
+        state_->done_ = true;
     }
 
     // Reading is a tenth of the work, building the roots the rest but the last steps.
@@ -124,13 +126,6 @@ private:
         state_->progress_ = 0.1f + 0.85f * static_cast<float>(built_) / total;
     }
 
-    void Finish() {
-        state_->done_ = true;
-        Engine::Current().RemoveSystem(*this);
-        self_.reset();  // the last owner: nothing of this runs after it
-    }
-
-    friend class SceneLoader;
     AssetDatabase& assets_;
     std::string name_;
     std::shared_ptr<SceneLoad> state_;
@@ -141,15 +136,31 @@ private:
     std::size_t built_ = 0;
     bool read_ = false;
     bool resolved_ = false;
-    std::unique_ptr<BackgroundSceneLoad> self_;
+};
+
+/// The background loads under way, stepped once a frame after the routines. The engine owns
+/// it, so a load still running when the engine ends is freed with what it has built.
+class BackgroundSceneLoads final : public EngineSystem {
+public:
+    void Add(std::unique_ptr<BackgroundSceneLoad> load) { loads_.push_back(std::move(load)); }
+
+    void AfterRoutines() override {
+        // A scene installed here runs its hooks, which may start another load: that one takes
+        // its first step next frame.
+        const std::size_t count = loads_.size();
+        for (std::size_t i = 0; i < count; ++i)
+            loads_[i]->Step();
+        std::erase_if(loads_, [](const auto& load) { return load->Done(); });
+    }
+
+private:
+    std::vector<std::unique_ptr<BackgroundSceneLoad>> loads_;
 };
 
 std::shared_ptr<SceneLoad> SceneLoader::LoadInBackground(const std::string& name) {
     auto state = std::make_shared<SceneLoad>();
-    auto load = std::make_unique<BackgroundSceneLoad>(assets_, name, state);
-    BackgroundSceneLoad& system = *load;
-    system.self_ = std::move(load);
-    Engine::Current().AddSystem(system);
+    Engine::Current().Service<BackgroundSceneLoads>().Add(
+        std::make_unique<BackgroundSceneLoad>(assets_, name, state));
     return state;
 }
 

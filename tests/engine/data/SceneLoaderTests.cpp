@@ -70,6 +70,20 @@ TEST_F(SceneLoaderTest, LoadsInTheBackgroundWithRisingProgress) {
     EXPECT_EQ(Active().RootCount(), 3u);
 }
 
+// The app may end while its loader is still bringing up the next scene.
+TEST(SceneLoaderCutShort, ALoadStillRunningWhenTheEngineEndsGoesWithIt) {
+    const std::size_t before = Object::LiveCount();
+    {
+        DataFixture data;
+        data.Write("scenes/Arena.json", R"({"roots": [
+            {"name": "Camp", "children": [{"name": "Tent"}]}, {"name": "Hero"}, {"name": "Guard"}]})");
+        std::shared_ptr<SceneLoad> load = SceneLoader(data.Assets()).LoadInBackground("Arena");
+        data.GetEngine().StepFrames(3);  // read, and two roots built
+        ASSERT_FALSE(load->IsDone());
+    }
+    EXPECT_EQ(Object::LiveCount(), before) << "the roots built so far are freed";
+}
+
 TEST_F(SceneLoaderTest, BadSceneLeavesTheCurrentSceneAsItWas) {
     LogCapture log;
     std::string error;
