@@ -14,7 +14,7 @@
 namespace rankbrawl {
 
 bool LoadStartScene(engine::AssetDatabase& assets, const std::optional<std::string>& named) {
-    const std::string name = named.value_or(kMainScene);
+    const std::string name = named.value_or(kStartScene);
     const auto file = std::filesystem::path(assets.Root()) / "scenes" / (name + ".json");
     if (named && !std::filesystem::exists(file)) {
         engine::Log::Error("no scene '" + name + "': there is no file " + file.string());

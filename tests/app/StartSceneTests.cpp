@@ -14,30 +14,33 @@ namespace {
 
 const char* kOneRoot = R"({"roots": [{"name": "Keep"}]})";
 
-TEST(StartScene, ANamedSceneMustExistAndOnlyAMissingMainFallsBackToAnEmptyOne) {
+TEST(StartScene, ANamedSceneMustExistAndOnlyAMissingLoaderFallsBackToAnEmptyOne) {
     struct Case {
         const char* name;
-        bool mainExists;
+        bool loaderExists;
         std::optional<std::string> named;
         bool loads;
         const char* scene;
         const char* firstRoot;
         const char* logged;
     };
+    // Every folder has a Main: with none named, the loader opens, not Main.
     const Case cases[] = {
-        {"none named: Main", true, std::nullopt, true, "Main", "Keep", nullptr},
-        {"none named, no Main: empty", false, std::nullopt, true, "Main", "Main Camera",
+        {"none named: Loader", true, std::nullopt, true, "Loader", "Loading", nullptr},
+        {"none named, no Loader: empty", false, std::nullopt, true, "Loader", "Main Camera",
          "running an empty one"},
         {"named and there", true, "Arena", true, "Arena", "Keep", nullptr},
         {"named Main and there", true, "Main", true, "Main", "Keep", nullptr},
         {"named and missing", true, "Nope", false, "Untitled", nullptr, "there is no file"},
-        {"named Main and missing", false, "Main", false, "Untitled", nullptr, "there is no file"},
+        {"named Loader and missing", false, "Loader", false, "Untitled", nullptr,
+         "there is no file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         engine::fixtures::DataFixture data;
         data.Write("scenes/Arena.json", kOneRoot);
-        if (c.mainExists) data.Write("scenes/Main.json", kOneRoot);
+        data.Write("scenes/Main.json", kOneRoot);
+        if (c.loaderExists) data.Write("scenes/Loader.json", R"({"roots": [{"name": "Loading"}]})");
         engine::LogCapture log;
         EXPECT_EQ(LoadStartScene(data.Assets(), c.named), c.loads);
         engine::Scene& active = data.GetEngine().Scenes().ActiveScene();
