@@ -52,4 +52,8 @@ void GameMode::RemoveAllAutoEventListeners() {
 
 RB_REGISTER_COMPONENT(Kelvo::Base::GameMode, "GameMode");
 
+GameModeController* GameMode::Controller() const {
+    return controller.Get();
+}
+
 }  // namespace Kelvo::Base

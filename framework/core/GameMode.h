@@ -34,7 +34,7 @@ public:
     void OnExit() override;
     void OnReset() override {}
 
-    GameModeController* Controller() const { return controller.Get(); }
+    GameModeController* Controller() const;
     const std::vector<AutoEventHandler>& AutoEventHandlers() const { return autoEventHandlers; }
 
 protected:
