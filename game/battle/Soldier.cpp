@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/data/FieldVisitor.h"
 #include "engine/data/TypeRegistry.h"
@@ -9,6 +11,9 @@
 #include "engine/math/Random.h"
 #include "engine/scene/Spawn.h"
 #include "engine/scene/Transform.h"
+#include "framework/core/CentralBus.h"
+#include "framework/core/events/FoodUsed.h"
+#include "framework/core/events/SoldierUpgraded.h"
 #include "framework/helpers/ComponentExtensions.h"
 #include "framework/helpers/Trajectory.h"
 #include "game/battle/ArmyController.h"
@@ -28,6 +33,7 @@ namespace Kelvo::Rankbrawl {
 
 RB_REGISTER_COMPONENT(Kelvo::Rankbrawl::Soldier, "Soldier");
 RB_REGISTER_METHOD(&Kelvo::Rankbrawl::Soldier::GoBack, "Soldier.GoBack");
+RB_REGISTER_METHOD(&Kelvo::Rankbrawl::Soldier::StartFeed, "Soldier.StartFeed");
 
 const int Soldier::AF_WalkSpeed = engine::Animator::StringToHash("WalkSpeed");
 
@@ -45,6 +51,15 @@ constexpr float kLeapLead = 0.7f;
 constexpr float kLeapPeak = 3;
 constexpr float kLeapTakeOffHeight = 2;
 const engine::Vector3 kDieFxOffset{0, 0.6f, 0};
+/// The upgrade bar fills in this many steps.
+constexpr int kMaxUpgrade = 28;
+/// The eating effect stops after this many steps.
+constexpr int kFeedFxSteps = kMaxUpgrade - 20;
+constexpr float kFeedStartWait = 0.4f;
+constexpr float kBarStartWait = 0.4f;
+constexpr float kBarStepWait = 0.03f;
+constexpr float kUpgradeWait = 0.25f;
+constexpr float kFoodInterval = 0.07f;
 
 int Trigger(std::string_view name) {
     return engine::Animator::StringToHash(name);
@@ -329,6 +344,78 @@ void Soldier::Kill() {
     const engine::Vector3 spinAxis = engine::Random::OnUnitSphere();
     const float spin = DieTorquePower();
     rigidbody->AddTorque(spinAxis * spin, engine::ForceMode::VelocityChange);
+}
+
+void Soldier::StartFeed() {
+    if (feeding_) return;
+    if (!upgradeTo) {
+        if (!warnedNoUpgrade_) {
+            engine::Log::Warning("Soldier '" + Owner().Name() +
+                                 "' has no upgraded form to become: it cannot be fed");
+            warnedNoUpgrade_ = true;
+        }
+        return;
+    }
+    feeding_ = true;
+    if (engine::Animator* controller = animator.Get()) controller->SetTrigger(Trigger("Feed"));
+    if (engine::ParticleSystem* fx = feedFx.Get()) {
+        fx->Owner().SetActive(true);
+        fx->Play();
+    }
+    StartRoutine(FeedCo());
+}
+
+engine::Routine Soldier::FeedCo() {
+    co_await engine::WaitSeconds(kFeedStartWait);
+    StartRoutine(RemoveFood(kMaxUpgrade));
+    co_await engine::WaitSeconds(kBarStartWait);
+    SoldierUpgrade* bar = upgrade.Get();
+    if (bar) bar->Owner().SetActive(true);
+    for (int upgradeCount = 1; upgradeCount <= kMaxUpgrade; ++upgradeCount) {
+        if (bar) bar->SetValue(upgradeCount, kMaxUpgrade);
+        if (upgradeCount == kFeedFxSteps) {
+            if (engine::ParticleSystem* fx = feedFx.Get()) fx->Stop(true);
+        }
+        co_await engine::WaitSeconds(kBarStepWait);
+    }
+    if (engine::Animator* controller = animator.Get()) controller->SetTrigger(Trigger("Upgrade"));
+    if (bar) bar->Owner().SetActive(false);
+    co_await engine::WaitSeconds(kUpgradeWait);
+
+    const Soldier* form = upgradeTo.Get();
+    if (!form) co_return;
+    engine::Transform& transform = GetTransform();
+    engine::Ref<Soldier> up =
+        &engine::Spawn(*form, transform.Position(), transform.Rotation(), Owner().Parent());
+    co_await engine::NextFrame();
+    if (Soldier* replacement = up.Get()) replacement->CopyInfo(*this);
+    Kelvo::Events::CentralBus::Raise(Kelvo::Events::SoldierUpgraded{});
+    engine::Destroy(Owner());
+}
+
+engine::Routine Soldier::RemoveFood(int count) {
+    for (int i = 0; i < count; ++i) {
+        Kelvo::Events::CentralBus::Raise(Kelvo::Events::FoodUsed{});
+        co_await engine::WaitSeconds(kFoodInterval);
+    }
+}
+
+void Soldier::CopyInfo(const Soldier& other) {
+    engine::SplineFollower* follower = Follower();
+    const engine::SplineFollower* theirs = other.Follower();
+    if (follower && theirs) {
+        follower->spline = theirs->spline;
+        follower->RebuildImmediate();
+        follower->SetPercent(theirs->GetPercent());
+    }
+    alliance = other.alliance;
+    if (follower) {
+        follower->applyRotation = false;
+        follower->RebuildImmediate();
+    }
+    GetTransform().SetRotation(other.GetTransform().Rotation());
+    startPostion = other.startPostion;
+    if (engine::Animator* controller = animator.Get()) controller->SetTrigger(Trigger("Enter"));
 }
 
 float Soldier::DieForceAngle() {

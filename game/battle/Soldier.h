@@ -2,6 +2,7 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/animation/JiggleBone.h"
+#include "engine/core/Routine.h"
 #include "engine/math/Vector3.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/physics/Rigidbody.h"
@@ -105,6 +106,13 @@ public:
     static float DieForcePower();
     static float DieTorquePower();
 
+    /// Eats from the food pile, fills its bar and is replaced by its upgraded form. Ignored
+    /// while a feed runs, and (logged once) for a soldier with no upgraded form.
+    void StartFeed();
+    /// Takes over the fed soldier's place: path, percent, army, facing and slot.
+    void CopyInfo(const Soldier& other);
+    bool Feeding() const { return feeding_; }
+
     /// Places the soldier for its army and slot: enemy slots are measured from the path's end,
     /// player slots from its start.
     void UpdateInEditor(Kelvo::Rankbrawl::Alliance newAlliance, float position);
@@ -121,9 +129,13 @@ private:
     /// The death throw; runs once, whichever way the hit points ran out.
     void Kill();
     void ReverseDirection();
+    engine::Routine FeedCo();
+    engine::Routine RemoveFood(int count);
 
     engine::Ref<Level> level_;
     bool thrown_ = false;
+    bool feeding_ = false;
+    bool warnedNoUpgrade_ = false;
 };
 
 }  // namespace Kelvo::Rankbrawl
