@@ -11,8 +11,6 @@
 
 namespace Kelvo::Rankbrawl {
 
-RB_REGISTER_COMPONENT(Kelvo::Rankbrawl::EnemyArmyController, "EnemyArmyController");
-
 void ArmyController::Fields(engine::FieldVisitor& v) {
     Component::Fields(v);
     v.Field("gameState", gameState);

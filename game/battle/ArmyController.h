@@ -63,10 +63,4 @@ private:
     std::vector<engine::Ref<Soldier>> snapshot_;
 };
 
-/// The enemy's army: it only walks its soldiers.
-class EnemyArmyController : public ArmyController {
-public:
-    void StartGame() override {}
-};
-
 }  // namespace Kelvo::Rankbrawl

@@ -8,6 +8,7 @@
 #include "framework/core/events/PlayerKilled.h"
 #include "framework/core/events/Rotate.h"
 #include "framework/core/events/SoldierSwapping.h"
+#include "game/battle/EnemyArmyController.h"
 #include "game/battle/Health.h"
 #include "game/battle/PlayerArmyController.h"
 #include "tests/game/battle/BattleFixture.h"
