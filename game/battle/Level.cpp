@@ -1,6 +1,8 @@
 #include "game/battle/Level.h"
 
+#include "engine/data/FieldVisitor.h"
 #include "engine/data/TypeRegistry.h"
+#include "engine/physics/RangedField.h"
 #include "game/battle/ArmyController.h"
 #include "game/battle/Island.h"
 #include "game/battle/SoldierManager.h"
@@ -9,6 +11,11 @@ namespace Kelvo::Rankbrawl {
 
 RB_REGISTER_COMPONENT(Kelvo::Rankbrawl::Level, "Level");
 RB_REGISTER_METHOD(&Kelvo::Rankbrawl::Level::StartGame, "Level.StartGame");
+
+void Level::Fields(engine::FieldVisitor& v) {
+    Component::Fields(v);
+    engine::RangedField(v, "coins", coins, 0, 1000000, "a whole number of coins from 0 to 1000000");
+}
 
 void Level::OnCreate() {
     soldierManager = Get<Kelvo::Rankbrawl::SoldierManager>();

@@ -22,7 +22,10 @@ public:
     std::vector<engine::Ref<ArmyController>> armies;
     /// The registry on this object.
     engine::Ref<Kelvo::Rankbrawl::SoldierManager> soldierManager;
+    /// Coins the player wins with the level.
+    int coins = 10;
 
+    void Fields(engine::FieldVisitor& v) override;
     void OnCreate() override;
 
     /// Starts every army, in list order.
