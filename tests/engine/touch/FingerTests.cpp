@@ -80,6 +80,27 @@ TEST_F(FingerTest, TouchesTakeTheLowestFreeIndexFromOneBesideTheMouse) {
     EXPECT_NEAR(second.age, 2.0f / 60.0f, 1e-6f);
 }
 
+TEST_F(FingerTest, ATouchIsOneFingerAndTheMouseFingerFollowsTheMouseAlone) {
+    // The pointer follows the touch and holds button 0 for it; that must not press finger 0.
+    Step({InputEvent::TouchDown(3, {300, 400})});
+    ASSERT_EQ(Fingers::All().size(), 1u);
+    EXPECT_EQ(Fingers::All()[0]->index, 1);
+
+    Step({InputEvent::PointerDown(0, {10, 20}), InputEvent::TouchMove(3, {310, 410})});
+    ASSERT_EQ(Fingers::All().size(), 2u);
+    Finger& mouse = *Fingers::Find(0);
+    EXPECT_EQ(mouse.screenPosition, Vector2(10, 20));
+    Step({InputEvent::TouchMove(3, {320, 420})});
+    EXPECT_EQ(mouse.screenPosition, Vector2(10, 20)) << "the pointer is at the touch";
+    EXPECT_EQ(Fingers::Find(1)->screenPosition, Vector2(320, 420));
+
+    Step({InputEvent::PointerUp(0, {12, 22})});
+    EXPECT_TRUE(mouse.up) << "the touch still holds button 0, the mouse does not";
+    Step({InputEvent::TouchUp(3, {320, 420})});
+    EXPECT_TRUE(Fingers::Find(1)->up);
+    EXPECT_EQ(Fingers::Find(0), nullptr);
+}
+
 TEST_F(FingerTest, ManyTouchesAtOnceEachGetAFinger) {
     for (int i = 0; i < 14; ++i)
         Input::Inject(InputEvent::TouchDown(i, {float(i), 0}));
