@@ -32,11 +32,12 @@ Rect RectTransform::RectIn(const Rect& parentRect) const {
 }
 
 Rect RectTransform::ParentRect() const {
-    if (const SceneObject* parent = Owner().Parent()) {
-        if (const RectTransform* above = parent->Get<RectTransform>()) return above->CanvasRect();
+    // As the canvas lays out: objects without a RectTransform pass their parent's rect on.
+    for (const SceneObject* above = Owner().Parent(); above; above = above->Parent()) {
+        if (const Canvas* canvas = above->Get<Canvas>()) return canvas->CanvasRect();
+        if (const RectTransform* layout = above->Get<RectTransform>()) return layout->CanvasRect();
     }
-    const Canvas* canvas = GetCanvas();
-    return canvas ? canvas->CanvasRect() : Rect();
+    return Rect();
 }
 
 Rect RectTransform::CanvasRect() const {

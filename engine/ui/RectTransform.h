@@ -12,7 +12,7 @@ namespace engine::ui {
 class Canvas;
 
 /// Places a UI element inside its parent's rect (the nearest parent with a RectTransform, or
-/// the canvas). Anchors are fractions of the parent rect; when the two anchors of an axis
+/// the canvas; objects between without one pass the rect on). Anchors are fractions of the parent rect; when the two anchors of an axis
 /// differ the element stretches with the parent on that axis, sizeDelta then being how much
 /// bigger than the anchored span it is. The pivot is the point of the element, as a fraction
 /// of its size, that sits at the anchors (their pivot-weighted blend) plus anchoredPosition.

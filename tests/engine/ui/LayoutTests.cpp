@@ -5,6 +5,7 @@
 
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "tests/engine/ui/UiFixture.h"
 
 namespace engine::ui {
@@ -115,6 +116,24 @@ TEST_F(UiTest, PivotAndAnchoredPositionPlaceAFixedSizeElement) {
     // The canvas is 1080x1920: the anchor at (270, 960), moved by (30, -40), is the
     // bottom-right corner.
     ExpectRect(badge.CanvasRect(), 100, 920, 300, 1020);
+}
+
+TEST_F(UiTest, AnObjectWithoutARectTransformLeavesItsChildrenInTheRectAbove) {
+    SceneObject& canvasObject = SceneObject::Create("Canvas");
+    canvasObject.Add<Canvas>();
+    RectTransform& panel = SceneObject::Create("Panel", &canvasObject).Add<RectTransform>();
+    panel.SetAnchored({0, 0}, {400, 300}, {300, 250});
+    SceneObject& holder = SceneObject::Create("Holder", &panel.Owner());
+    RectTransform& badge = SceneObject::Create("Badge", &holder).Add<RectTransform>();
+    badge.SetAnchored({0, 0}, {40, 20});
+    badge.pivot = {0, 0};
+    // The panel spans (100, 100)..(500, 400) on the canvas: the badge sits at its corner.
+    ExpectRect(badge.ParentRect(), 100, 100, 500, 400);
+    ExpectRect(badge.CanvasRect(), 100, 100, 140, 120);
+    Rect drawn;
+    badge.Owner().Add<Image>();
+    canvasObject.Get<Canvas>()->ForEachGraphic([&](Graphic&, const Rect& rect) { drawn = rect; });
+    EXPECT_EQ(drawn, badge.CanvasRect()) << "laid out where it is drawn";
 }
 
 }  // namespace
