@@ -20,9 +20,11 @@ public:
     static bool GetKeyUp(KeyCode key);
     static bool AnyKeyDown();
 
-    /// Screen pixels, origin bottom-left, y up.
+    /// Screen pixels, origin bottom-left, y up. It follows the first touch while that touch is
+    /// down and stays where it lifted; with no touch down, the mouse (see InputSystem).
     static Vector2 PointerPosition();
-    /// Mouse buttons 0 (left), 1 (right), 2 (middle); others are never held.
+    /// Mouse buttons 0 (left), 1 (right), 2 (middle); others are never held. Button 0 is the
+    /// primary one: the first touch holds it too while it is down.
     static bool GetMouseButton(int button);
     static bool GetMouseButtonDown(int button);
     static bool GetMouseButtonUp(int button);

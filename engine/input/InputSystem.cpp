@@ -22,8 +22,8 @@ void InputSystem::Inject(const InputEvent& event) {
 void InputSystem::PollInput() {
     keysDown_.reset();
     keysUp_.reset();
-    buttonsDown_ = 0;
-    buttonsUp_ = 0;
+    mouseDown_ = mouseUp_ = 0;
+    buttonsDown_ = buttonsUp_ = 0;
     std::erase_if(touches_, [](const Touch& touch) { return touch.phase == TouchPhase::Ended; });
     for (Touch& touch : touches_)
         touch.phase = TouchPhase::Stationary;
@@ -60,47 +60,74 @@ void InputSystem::Apply(const InputEvent& event) {
             return;
         }
         case Type::PointerMove:
-            pointerPosition_ = event.position;
-            return;
         case Type::PointerDown:
-        case Type::PointerUp: {
-            pointerPosition_ = event.position;
-            if (event.button < 0 || event.button >= kMouseButtons) return;
-            const unsigned bit = 1u << event.button;
-            if (event.type == Type::PointerDown) {
-                if (!(buttonsHeld_ & bit)) buttonsDown_ |= bit;
-                buttonsHeld_ |= bit;
-            } else if (buttonsHeld_ & bit) {
-                buttonsHeld_ &= ~bit;
-                buttonsUp_ |= bit;
-            }
-            return;
-        }
-        case Type::TouchDown: {
-            Touch* touch = FindTouch(event.touchId);
+        case Type::PointerUp:
+            ApplyMouse(event);
+            break;
+        case Type::TouchDown:
+        case Type::TouchMove:
+        case Type::TouchUp:
+            ApplyTouch(event);
+            break;
+    }
+    // After each event, so that a press and a release within one frame are both seen.
+    UpdateButtons();
+}
+
+void InputSystem::ApplyMouse(const InputEvent& event) {
+    mousePosition_ = event.position;
+    if (!followingTouch_) pointerPosition_ = event.position;
+    if (event.type == InputEvent::Type::PointerMove) return;
+    if (event.button < 0 || event.button >= kMouseButtons) return;
+    const unsigned bit = 1u << event.button;
+    if (event.type == InputEvent::Type::PointerDown) {
+        if (!(mouseHeld_ & bit)) mouseDown_ |= bit;
+        mouseHeld_ |= bit;
+    } else if (mouseHeld_ & bit) {
+        mouseHeld_ &= ~bit;
+        mouseUp_ |= bit;
+    }
+}
+
+void InputSystem::ApplyTouch(const InputEvent& event) {
+    using Type = InputEvent::Type;
+    Touch* touch = FindTouch(event.touchId);
+    switch (event.type) {
+        case Type::TouchDown:
             if (touch && touch->phase != TouchPhase::Ended) {
                 touch->position = event.position;
-                return;
+            } else {
+                if (touch) std::erase_if(touches_, [&](const Touch& t) { return &t == touch; });
+                touches_.push_back({event.touchId, event.position, TouchPhase::Began});
+                if (!followingTouch_) {
+                    followingTouch_ = true;
+                    followedTouch_ = event.touchId;
+                }
             }
-            if (touch) std::erase_if(touches_, [&](const Touch& t) { return &t == touch; });
-            touches_.push_back({event.touchId, event.position, TouchPhase::Began});
-            return;
-        }
-        case Type::TouchMove: {
-            Touch* touch = FindTouch(event.touchId);
+            break;
+        case Type::TouchMove:
             if (!touch || touch->phase == TouchPhase::Ended) return;
             touch->position = event.position;
             if (touch->phase != TouchPhase::Began) touch->phase = TouchPhase::Moved;
-            return;
-        }
-        case Type::TouchUp: {
-            Touch* touch = FindTouch(event.touchId);
+            break;
+        case Type::TouchUp:
             if (!touch) return;
             touch->position = event.position;
             touch->phase = TouchPhase::Ended;
+            break;
+        default:
             return;
-        }
     }
+    if (!followingTouch_ || followedTouch_ != event.touchId) return;
+    pointerPosition_ = event.position;
+    if (event.type == Type::TouchUp) followingTouch_ = false;
+}
+
+void InputSystem::UpdateButtons() {
+    const unsigned held = mouseHeld_ | (followingTouch_ ? 1u : 0u);
+    buttonsDown_ |= held & ~buttonsHeld_;
+    buttonsUp_ |= buttonsHeld_ & ~held;
+    buttonsHeld_ = held;
 }
 
 }  // namespace engine

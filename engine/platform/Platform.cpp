@@ -71,6 +71,21 @@ int ToButton(Uint8 button) {
     }
 }
 
+// The touches of a screen. SDL also makes touches up from the mouse, which is the pointer
+// already, and reports a touchpad's touches at their place on the pad, not on the screen.
+bool IsScreenTouch(SDL_TouchID device) {
+    if (device == SDL_MOUSE_TOUCHID) return false;
+    // Asked about a device it does not know, SDL looks for devices again (and crashes before
+    // its video starts): only the known ones are asked.
+    for (int i = 0; i < SDL_GetNumTouchDevices(); ++i) {
+        if (SDL_GetTouchDevice(i) != device) continue;
+        const SDL_TouchDeviceType type = SDL_GetTouchDeviceType(device);
+        return type != SDL_TOUCH_DEVICE_INDIRECT_ABSOLUTE &&
+               type != SDL_TOUCH_DEVICE_INDIRECT_RELATIVE;
+    }
+    return true;
+}
+
 // SDL's window coordinates start at the top-left corner and go down.
 Vector2 FromWindow(int x, int y, Vector2 windowSize, Vector2 drawableSize) {
     const float sx = windowSize.x > 0 ? drawableSize.x / windowSize.x : 1;
@@ -105,6 +120,7 @@ std::optional<InputEvent> Platform::Translate(const SDL_Event& event, Vector2 wi
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
+            if (!IsScreenTouch(event.tfinger.touchId)) return std::nullopt;
             // Touches come normalised 0..1 from the top-left corner.
             const Vector2 at{event.tfinger.x * drawableSize.x,
                              (1 - event.tfinger.y) * drawableSize.y};

@@ -25,7 +25,9 @@ public:
     static void Handle(const SDL_Event& event, Window& window);
 
     /// The input event for one SDL event, in drawable pixels from the bottom-left corner;
-    /// nothing for events that are not input (or mouse events SDL makes up from touches).
+    /// nothing for events that are not input. One press is one event: the mouse events SDL
+    /// makes up from touches and the touches it makes up from the mouse are dropped (the
+    /// InputSystem moves the pointer with touches itself), and so are a touchpad's touches.
     static std::optional<InputEvent> Translate(const SDL_Event& event, Vector2 windowSize,
                                                Vector2 drawableSize);
 };

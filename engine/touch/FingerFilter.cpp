@@ -4,6 +4,7 @@
 
 #include "engine/data/FieldVisitor.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
 #include "engine/touch/Fingers.h"
 #include "engine/touch/Selectable.h"
 
@@ -26,8 +27,9 @@ bool FingerFilter::Considered(const Finger& finger) const {
 
 void FingerFilter::GetFingers(std::vector<Finger*>& out) const {
     out.clear();
-    for (int button = 0; button < 3; ++button) {
-        if ((requiredMouseButtons & (1 << button)) && !Input::GetMouseButton(button)) return;
+    const InputSystem& input = Input::System();
+    for (int button = 0; button < InputSystem::kMouseButtons; ++button) {
+        if ((requiredMouseButtons & (1 << button)) && !input.MouseButton(button)) return;
     }
     // A required selectable that was set and is gone lets nothing through, not everything.
     const Selectable* required = requiredSelectable.Get();

@@ -25,7 +25,7 @@ struct FingerFilter {
     /// 0: any number; otherwise no finger passes unless exactly this many do.
     int requiredFingerCount = 0;
     /// Mouse buttons as bits (1 left, 2 right, 4 middle); 0: any. No finger passes unless
-    /// every one of them is held.
+    /// every one of them is held on the mouse itself (a touch holds none of them).
     int requiredMouseButtons = 0;
     /// When set, only the fingers whose press selected it; none once it is destroyed.
     Ref<Selectable> requiredSelectable;

@@ -57,14 +57,15 @@ void FingerSystem::Follow(Slot& slot, Vector2 position, float deltaTime) {
 
 void FingerSystem::UpdateMouse(const InputSystem& input, float deltaTime) {
     Slot& slot = slots_[0];
-    const Vector2 position = input.PointerPosition();
+    // The mouse alone: the pointer also follows touches, which are fingers of their own.
+    const Vector2 position = input.MousePosition();
     if (!slot.inUse) {
-        if (!input.ButtonDown(0)) return;
+        if (!input.MouseButtonDown(0)) return;
         Press(slot, position);
     } else {
         Follow(slot, position, deltaTime);
     }
-    if (!input.Button(0)) {
+    if (!input.MouseButton(0)) {
         slot.finger->up = true;
         slot.finger->touching = false;
     }

@@ -25,6 +25,14 @@ Event<Finger&>& Fingers::OnFingerUp() {
     return System().OnFingerUp();
 }
 
+FingerSubscription Fingers::SubscribeDown(FingerSubscription::Handler handler) {
+    return FingerSubscription(OnFingerDown(), std::move(handler));
+}
+
+FingerSubscription Fingers::SubscribeUp(FingerSubscription::Handler handler) {
+    return FingerSubscription(OnFingerUp(), std::move(handler));
+}
+
 void Fingers::SetOverUiTest(std::function<bool(Vector2)> test) {
     System().SetOverUiTest(std::move(test));
 }

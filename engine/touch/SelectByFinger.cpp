@@ -19,15 +19,13 @@ void SelectByFinger::Fields(FieldVisitor& v) {
 }
 
 void SelectByFinger::OnEnable() {
-    if (!selectOnDown) return;
-    downListener_ = Fingers::OnFingerDown().AddListener([this](Finger& finger) {
-        if (!finger.startedOverUi) Select(finger);
+    fingerDown_ = Fingers::SubscribeDown([this](Finger& finger) {
+        if (selectOnDown && !finger.startedOverUi) Select(finger);
     });
 }
 
 void SelectByFinger::OnDisable() {
-    if (downListener_) Fingers::OnFingerDown().RemoveListener(downListener_);
-    downListener_ = {};
+    fingerDown_.Reset();
 }
 
 Selectable* SelectByFinger::CurrentSelection() const {

@@ -21,22 +21,28 @@ Canvas* RectTransform::GetCanvas() const {
     return Owner().GetInParent<Canvas>(true);
 }
 
-Rect RectTransform::RectIn(const Rect& parentRect) const {
+Rect RectTransform::AnchorRect(const Rect& parentRect) const {
     const Vector2 origin = parentRect.Position();
     const Vector2 parentSize = parentRect.Size();
     const Vector2 low = origin + anchorMin * parentSize;
     const Vector2 high = origin + anchorMax * parentSize;
-    const Vector2 size = high - low + sizeDelta;
-    const Vector2 pivotPoint = low + (high - low) * pivot + anchoredPosition;
+    return {low, high - low};
+}
+
+Rect RectTransform::RectIn(const Rect& parentRect) const {
+    const Rect anchors = AnchorRect(parentRect);
+    const Vector2 size = anchors.Size() + sizeDelta;
+    const Vector2 pivotPoint = anchors.Position() + anchors.Size() * pivot + anchoredPosition;
     return {pivotPoint - pivot * size, size};
 }
 
 Rect RectTransform::ParentRect() const {
-    if (const SceneObject* parent = Owner().Parent()) {
-        if (const RectTransform* above = parent->Get<RectTransform>()) return above->CanvasRect();
+    // As the canvas lays out: objects without a RectTransform pass their parent's rect on.
+    for (const SceneObject* above = Owner().Parent(); above; above = above->Parent()) {
+        if (const Canvas* canvas = above->Get<Canvas>()) return canvas->CanvasRect();
+        if (const RectTransform* layout = above->Get<RectTransform>()) return layout->CanvasRect();
     }
-    const Canvas* canvas = GetCanvas();
-    return canvas ? canvas->CanvasRect() : Rect();
+    return Rect();
 }
 
 Rect RectTransform::CanvasRect() const {
@@ -63,6 +69,29 @@ void RectTransform::GetWorldCorners(std::array<Vector3, 4>& corners) const {
         corners[i] =
             canvas ? canvas->ScreenToWorld(screen[i]) : Vector3(screen[i].x, screen[i].y, 0);
     }
+}
+
+void RectTransform::PlaceAtScreenPoint(Vector2 screenPoint) {
+    const Canvas* canvas = GetCanvas();
+    const Vector2 canvasPoint = canvas ? canvas->ScreenToCanvas(screenPoint) : screenPoint;
+    const Rect anchors = AnchorRect(ParentRect());
+    anchoredPosition = canvasPoint - (anchors.Position() + anchors.Size() * pivot);
+}
+
+bool RectTransform::PlaceAtWorldPoint(Vector3 worldPoint, const Camera& camera) {
+    const Vector3 screen = camera.WorldToScreenPoint(worldPoint);
+    if (!(screen.z > 0)) return false;
+    PlaceAtScreenPoint({screen.x, screen.y});
+    return true;
+}
+
+bool RectTransform::PlaceAtWorldPoint(Vector3 worldPoint) {
+    const Canvas* canvas = GetCanvas();
+    if (const Camera* camera = canvas ? canvas->renderCamera.Get() : nullptr) {
+        return PlaceAtWorldPoint(worldPoint, *camera);
+    }
+    PlaceAtScreenPoint({worldPoint.x, worldPoint.y});
+    return true;
 }
 
 void RectTransform::SetAnchored(Vector2 anchor, Vector2 size, Vector2 position) {

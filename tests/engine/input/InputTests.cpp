@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
 
 namespace engine {
 namespace {
@@ -101,6 +104,111 @@ TEST(InputTest, TouchesGoThroughTheirPhasesAndLeaveAfterEnding) {
     engine.Step();
     ASSERT_EQ(Input::TouchCount(), 1);
     EXPECT_EQ(Input::Touches()[0].id, 9);
+}
+
+// What the pointer reads frame after frame: the primary button's state and where it is.
+struct PointerFrame {
+    const char* what;
+    std::vector<InputEvent> events;
+    Vector2 pointer;
+    bool held, down, up;
+};
+
+void ExpectPointerFrames(Engine& engine, const std::vector<PointerFrame>& frames) {
+    for (const PointerFrame& frame : frames) {
+        SCOPED_TRACE(frame.what);
+        for (const InputEvent& event : frame.events)
+            Input::Inject(event);
+        engine.Step();
+        EXPECT_EQ(Input::PointerPosition(), frame.pointer);
+        EXPECT_EQ(Input::GetMouseButton(0), frame.held);
+        EXPECT_EQ(Input::GetMouseButtonDown(0), frame.down);
+        EXPECT_EQ(Input::GetMouseButtonUp(0), frame.up);
+    }
+}
+
+TEST(InputTest, ThePointerFollowsTheFirstTouchAndStaysWhereItLifted) {
+    using E = InputEvent;
+    Engine engine;
+    ExpectPointerFrames(
+        engine,
+        {{"the mouse moves it", {E::PointerMove({10, 10})}, {10, 10}, false, false, false},
+         {"a touch takes it and presses",
+          {E::TouchDown(1, {100, 200})},
+          {100, 200},
+          true,
+          true,
+          false},
+         {"a second touch and the mouse do not move it",
+          {E::TouchDown(2, {300, 300}), E::PointerMove({20, 20})},
+          {100, 200},
+          true,
+          false,
+          false},
+         {"the first touch moves it, the second does not",
+          {E::TouchMove(2, {310, 310}), E::TouchMove(1, {110, 210})},
+          {110, 210},
+          true,
+          false,
+          false},
+         {"the first lifts: let go where it lifted",
+          {E::TouchUp(1, {120, 220})},
+          {120, 220},
+          false,
+          false,
+          true},
+         {"the touch still down is not followed",
+          {E::TouchMove(2, {330, 330})},
+          {120, 220},
+          false,
+          false,
+          false},
+         {"the next touch down is", {E::TouchDown(3, {50, 60})}, {50, 60}, true, true, false},
+         {"all lift",
+          {E::TouchUp(2, {330, 330}), E::TouchUp(3, {55, 65})},
+          {55, 65},
+          false,
+          false,
+          true},
+         {"nothing happens: it stays", {}, {55, 65}, false, false, false},
+         {"the mouse has it again", {E::PointerMove({5, 5})}, {5, 5}, false, false, false}});
+    EXPECT_EQ(Input::System().MousePosition(), Vector2(5, 5));
+}
+
+TEST(InputTest, TheMouseAndATouchHoldThePrimaryButtonOnce) {
+    using E = InputEvent;
+    Engine engine;
+    ExpectPointerFrames(
+        engine, {{"a tap within a frame",
+                  {E::TouchDown(1, {1, 2}), E::TouchUp(1, {3, 4})},
+                  {3, 4},
+                  false,
+                  true,
+                  true},
+                 {"the mouse presses", {E::PointerDown(0, {10, 10})}, {10, 10}, true, true, false},
+                 {"a touch while the mouse holds",
+                  {E::TouchDown(2, {40, 40})},
+                  {40, 40},
+                  true,
+                  false,
+                  false},
+                 {"the mouse lets go, the touch holds",
+                  {E::PointerUp(0, {10, 10})},
+                  {40, 40},
+                  true,
+                  false,
+                  false},
+                 {"the touch lifts", {E::TouchUp(2, {45, 45})}, {45, 45}, false, false, true}});
+    InputSystem& input = Input::System();
+    EXPECT_FALSE(input.MouseButton(0));
+    EXPECT_FALSE(input.MouseButtonUp(0)) << "the mouse let go a frame ago";
+    EXPECT_EQ(input.MousePosition(), Vector2(10, 10));
+
+    Input::Inject(E::TouchDown(3, {0, 0}));
+    engine.Step();
+    EXPECT_TRUE(Input::AnyKeyDown()) << "a touch presses the primary button";
+    EXPECT_FALSE(input.MouseButtonDown(0));
+    EXPECT_FALSE(Input::GetMouseButton(1)) << "touches hold no other button";
 }
 
 TEST(InputTest, EachEngineStartsWithNothingHeld) {

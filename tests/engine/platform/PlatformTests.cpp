@@ -11,6 +11,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Screen.h"
@@ -32,9 +33,10 @@ SDL_Event Mouse(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT) {
     return e;
 }
 
-SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y) {
+SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y, SDL_TouchID device = 1) {
     SDL_Event e{};
     e.type = type;
+    e.tfinger.touchId = device;
     e.tfinger.fingerId = id;
     e.tfinger.x = x;
     e.tfinger.y = y;
@@ -127,9 +129,17 @@ TEST(Platform, TranslatesInputToBottomLeftDrawablePixels) {
 }
 
 TEST(Platform, IgnoresWhatIsNotInput) {
-    SDL_Event fromTouch = Mouse(SDL_MOUSEBUTTONDOWN, 5, 5);
-    fromTouch.button.which = SDL_TOUCH_MOUSEID;
-    const SDL_Event cases[] = {fromTouch, Key(SDL_KEYDOWN, SDLK_a, 1), Key(SDL_KEYDOWN, SDLK_F20),
+    SDL_Event pressFromTouch = Mouse(SDL_MOUSEBUTTONDOWN, 5, 5);
+    pressFromTouch.button.which = SDL_TOUCH_MOUSEID;
+    SDL_Event moveFromTouch = Mouse(SDL_MOUSEMOTION, 5, 5);
+    moveFromTouch.motion.which = SDL_TOUCH_MOUSEID;
+    const SDL_Event cases[] = {pressFromTouch,
+                               moveFromTouch,
+                               Finger(SDL_FINGERDOWN, 0, 0.5f, 0.5f, SDL_MOUSE_TOUCHID),
+                               Finger(SDL_FINGERMOTION, 0, 0.5f, 0.5f, SDL_MOUSE_TOUCHID),
+                               Finger(SDL_FINGERUP, 0, 0.5f, 0.5f, SDL_MOUSE_TOUCHID),
+                               Key(SDL_KEYDOWN, SDLK_a, 1),
+                               Key(SDL_KEYDOWN, SDLK_F20),
                                Mouse(SDL_MOUSEBUTTONDOWN, 1, 1, SDL_BUTTON_X1)};
     for (const SDL_Event& e : cases) {
         EXPECT_FALSE(Platform::Translate(e, {100, 100}, {100, 100}).has_value());
@@ -199,6 +209,34 @@ TEST_F(WindowTest, PumpedInputReachesTheGame) {
     EXPECT_TRUE(Input::GetMouseButtonDown(0));
     EXPECT_TRUE(Input::GetKeyDown(KeyCode::Space));
     EXPECT_EQ(Input::PointerPosition(), Vector2(50, 200));
+}
+
+TEST_F(WindowTest, OnePhysicalTouchIsOneTouchThatMovesThePointer) {
+    // What SDL reports for a finger on the screen: the touch, then a mouse press it makes up.
+    SDL_Event touch = Finger(SDL_FINGERDOWN, 3, 0.5f, 0.25f);
+    SDL_Event madeUp = Mouse(SDL_MOUSEBUTTONDOWN, 100, 75);
+    madeUp.button.which = SDL_TOUCH_MOUSEID;
+    SDL_PushEvent(&touch);
+    SDL_PushEvent(&madeUp);
+    Platform::PumpEvents(window);
+    engine.Step();
+    ASSERT_EQ(Input::TouchCount(), 1);
+    EXPECT_EQ(Input::Touches()[0].id, 3);
+    EXPECT_EQ(Input::PointerPosition(), Vector2(100, 225));
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    EXPECT_FALSE(Input::System().MouseButton(0)) << "the mouse itself was not pressed";
+
+    // And the other way round: a click, with the touch SDL may make up from it.
+    SDL_Event lift = Finger(SDL_FINGERUP, 3, 0.5f, 0.25f);
+    SDL_Event click = Mouse(SDL_MOUSEBUTTONDOWN, 20, 30);
+    SDL_Event touchFromClick = Finger(SDL_FINGERDOWN, 0, 0.1f, 0.1f, SDL_MOUSE_TOUCHID);
+    for (SDL_Event* e : {&lift, &click, &touchFromClick})
+        SDL_PushEvent(e);
+    Platform::PumpEvents(window);
+    engine.Step();
+    engine.Step();
+    EXPECT_EQ(Input::TouchCount(), 0);
+    EXPECT_TRUE(Input::System().MouseButton(0));
 }
 
 TEST(Window, RefusesAnEmptySize) {

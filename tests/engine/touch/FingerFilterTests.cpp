@@ -147,6 +147,12 @@ TEST_F(FingerFilterTest, RequiredMouseButtonsGateAndManualModeTakesOnlyAddedFing
     Input::Inject(InputEvent::PointerDown(1, {200, 500}));
     Step();
     EXPECT_EQ(Passing(rightDrag), (std::vector<int>{0, 1}));
+    FingerFilter leftDrag;
+    leftDrag.requiredMouseButtons = 1;
+    Input::Inject(InputEvent::PointerUp(0, {200, 500}));
+    Step();
+    EXPECT_TRUE(Passing(leftDrag).empty())
+        << "the touch holds the pointer's button, not the mouse's";
 
     FingerFilter manual;
     manual.filter = FingerFilterMode::ManuallyAddedFingers;

@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/touch/FingerSubscription.h"
 #include "engine/touch/Fingers.h"
 
 namespace engine {
@@ -80,6 +85,27 @@ TEST_F(FingerTest, TouchesTakeTheLowestFreeIndexFromOneBesideTheMouse) {
     EXPECT_NEAR(second.age, 2.0f / 60.0f, 1e-6f);
 }
 
+TEST_F(FingerTest, ATouchIsOneFingerAndTheMouseFingerFollowsTheMouseAlone) {
+    // The pointer follows the touch and holds button 0 for it; that must not press finger 0.
+    Step({InputEvent::TouchDown(3, {300, 400})});
+    ASSERT_EQ(Fingers::All().size(), 1u);
+    EXPECT_EQ(Fingers::All()[0]->index, 1);
+
+    Step({InputEvent::PointerDown(0, {10, 20}), InputEvent::TouchMove(3, {310, 410})});
+    ASSERT_EQ(Fingers::All().size(), 2u);
+    Finger& mouse = *Fingers::Find(0);
+    EXPECT_EQ(mouse.screenPosition, Vector2(10, 20));
+    Step({InputEvent::TouchMove(3, {320, 420})});
+    EXPECT_EQ(mouse.screenPosition, Vector2(10, 20)) << "the pointer is at the touch";
+    EXPECT_EQ(Fingers::Find(1)->screenPosition, Vector2(320, 420));
+
+    Step({InputEvent::PointerUp(0, {12, 22})});
+    EXPECT_TRUE(mouse.up) << "the touch still holds button 0, the mouse does not";
+    Step({InputEvent::TouchUp(3, {320, 420})});
+    EXPECT_TRUE(Fingers::Find(1)->up);
+    EXPECT_EQ(Fingers::Find(0), nullptr);
+}
+
 TEST_F(FingerTest, ManyTouchesAtOnceEachGetAFinger) {
     for (int i = 0; i < 14; ++i)
         Input::Inject(InputEvent::TouchDown(i, {float(i), 0}));
@@ -124,6 +150,71 @@ TEST_F(FingerTest, TheUiIsAskedOnceAsEachFingerGoesDown) {
     EXPECT_EQ(asked.size(), 2u);
     EXPECT_TRUE(Fingers::Find(0)->startedOverUi) << "where it went down counts";
     EXPECT_FALSE(Fingers::Find(1)->startedOverUi);
+}
+
+/// Hears fingers going down while it is enabled, as a game component does.
+class DownCounter : public Component {
+public:
+    std::vector<int> heard;
+
+    void OnEnable() override {
+        fingerDown_ = Fingers::SubscribeDown([this](Finger& f) { heard.push_back(f.index); });
+    }
+    void OnDisable() override { fingerDown_.Reset(); }
+
+private:
+    FingerSubscription fingerDown_;
+};
+
+TEST_F(FingerTest, AComponentHearsFingersWhileItIsEnabled) {
+    SceneObject& object = SceneObject::Create("Input");
+    DownCounter& counter = object.Add<DownCounter>();
+    Step({InputEvent::TouchDown(1, {1, 1})});
+    object.SetActive(false);
+    Step({InputEvent::TouchDown(2, {2, 2})});
+    object.SetActive(true);
+    Step({InputEvent::PointerDown(0, {3, 3})});
+    EXPECT_EQ(counter.heard, (std::vector<int>{1, 0}));
+
+    DestroyImmediate(object);
+    Step({InputEvent::TouchDown(3, {4, 4})});
+    EXPECT_EQ(Fingers::OnFingerDown().ListenerCount(), 0u) << "taken off with the component";
+}
+
+TEST_F(FingerTest, ASubscriptionEndsWhenResetReplacedOrDestroyed) {
+    std::vector<std::string> heard;
+    auto hear = [&heard](const char* who) {
+        return [&heard, who](Finger& f) { heard.push_back(who + std::to_string(f.index)); };
+    };
+    FingerSubscription up = Fingers::SubscribeUp(hear("up"));
+    FingerSubscription down = Fingers::SubscribeDown(hear("a"));
+    EXPECT_TRUE(down.IsSubscribed());
+    Step({InputEvent::TouchDown(1, {1, 1})});
+
+    down = Fingers::SubscribeDown(hear("b"));  // the first handler goes
+    FingerSubscription moved = std::move(down);
+    EXPECT_FALSE(down.IsSubscribed());
+    down.Reset();  // nothing to take off: the moved one keeps hearing
+    Step({InputEvent::TouchDown(2, {2, 2}), InputEvent::TouchUp(1, {1, 1})});
+    { FingerSubscription scoped = Fingers::SubscribeDown(hear("c")); }
+    moved.Reset();
+    EXPECT_FALSE(moved.IsSubscribed());
+    Step({InputEvent::TouchDown(3, {3, 3})});
+    EXPECT_EQ(heard, (std::vector<std::string>{"a1", "b2", "up1"}));
+    EXPECT_EQ(Fingers::OnFingerDown().ListenerCount(), 0u);
+
+    EXPECT_FALSE(FingerSubscription(Fingers::OnFingerDown(), nullptr).IsSubscribed());
+}
+
+TEST(FingerSubscriptionTest, OneThatOutlivesItsEngineEndsQuietly) {
+    FingerSubscription outlives;
+    {
+        Engine engine;
+        outlives = Fingers::SubscribeDown([](Finger&) {});
+        ASSERT_TRUE(outlives.IsSubscribed());
+    }
+    EXPECT_FALSE(outlives.IsSubscribed());
+    outlives.Reset();
 }
 
 }  // namespace

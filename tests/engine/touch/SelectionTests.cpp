@@ -9,6 +9,7 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/Spawn.h"
 #include "engine/scene/Transform.h"
+#include "engine/touch/FingerSubscription.h"
 #include "engine/touch/Fingers.h"
 #include "engine/touch/SelectByFinger.h"
 #include "engine/touch/Selectable.h"
@@ -21,11 +22,14 @@ namespace {
 class TouchProbe : public Component {
 public:
     std::vector<int> hits;
+    int pings = 0;
     void Hit(int value) { hits.push_back(value); }
+    void Ping() { ++pings; }
 };
 
 RB_REGISTER_COMPONENT(TouchProbe, "TestTouchProbe");
 RB_REGISTER_METHOD(&TouchProbe::Hit, "TestTouchProbe.Hit");
+RB_REGISTER_METHOD(&TouchProbe::Ping, "TestTouchProbe.Ping");
 
 // The camera looks along +z from z = -10. On the centre line, nearest first: a box on layer 9
 // that the selector does not look at, the 1-unit Front box, the 3-unit Back box behind it.
@@ -42,7 +46,8 @@ const char* kBoard = R"({
     {"name": "Front", "components": [
       {"class": "BoxCollider"},
       {"class": "Selectable",
-       "onSelected": [{"target": "/Selector", "method": "TestTouchProbe.Hit", "argument": 7}],
+       "onSelected": [{"target": "/Selector", "method": "TestTouchProbe.Hit", "argument": 7},
+                      {"target": "/Selector", "method": "TestTouchProbe.Ping"}],
        "onDeselected": [{"target": "/Selector", "method": "TestTouchProbe.Hit", "argument": -7}]}]},
     {"name": "Back", "layer": 8, "transform": {"position": [0, 0, 5]},
      "components": [{"class": "BoxCollider", "size": [3, 3, 3]}, {"class": "Selectable"}]},
@@ -118,6 +123,7 @@ TEST_F(SelectionTest, ATapSelectsTheClosestSelectableOnTheLayersAndDeselectsTheL
         }
     }
     EXPECT_EQ(probe->hits, (std::vector<int>{7, -7, 7, -7})) << "Front's data-bound listeners";
+    EXPECT_EQ(probe->pings, 2) << "a method taking nothing binds too";
 }
 
 TEST_F(SelectionTest, SelectionRecordsThePressThatMadeIt) {
@@ -163,6 +169,27 @@ TEST_F(SelectionTest, SelectAtAGivenPointAndWithinTheDistance) {
     selector->maxDistance = 5;  // Front's face is 9.5 away
     selector->Select(touch, ScreenPointOf({0, 0, 0}));
     EXPECT_EQ(selector->CurrentSelection(), nullptr);
+}
+
+TEST_F(SelectionTest, WithSelectOnDownOffAFingerSelectsWhereItsHandlerSays) {
+    // A pointer that trails the finger: still over the unit when the finger lands on Front.
+    selector->selectOnDown = false;
+    const Vector2 trailing = ScreenPointOf({-3, 0, 0});
+    FingerSubscription down = Fingers::SubscribeDown(
+        [this, trailing](Finger& finger) { selector->Select(finger, trailing); });
+    Finger& finger = Tap({0, 0, 0});
+    EXPECT_EQ(selector->CurrentSelection(), SelectableOf("Unit"));
+    EXPECT_TRUE(SelectableOf("Unit")->IsSelectedBy(finger));
+    EXPECT_FALSE(SelectableOf("Front")->IsSelected()) << "never selected at the raw finger";
+    EXPECT_EQ(probe->pings, 0);
+
+    down.Reset();
+    Tap({0, 0, 0});
+    EXPECT_EQ(selector->CurrentSelection(), SelectableOf("Unit"))
+        << "a finger alone selects nothing";
+    selector->selectOnDown = true;
+    Tap({0, 0, 0});
+    EXPECT_EQ(selector->CurrentSelection(), SelectableOf("Front"));
 }
 
 TEST_F(SelectionTest, FingersThatStartOverTheUiSelectNothing) {

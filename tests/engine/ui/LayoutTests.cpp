@@ -5,6 +5,7 @@
 
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "tests/engine/ui/UiFixture.h"
 
 namespace engine::ui {
@@ -115,6 +116,112 @@ TEST_F(UiTest, PivotAndAnchoredPositionPlaceAFixedSizeElement) {
     // The canvas is 1080x1920: the anchor at (270, 960), moved by (30, -40), is the
     // bottom-right corner.
     ExpectRect(badge.CanvasRect(), 100, 920, 300, 1020);
+}
+
+TEST_F(UiTest, AnObjectWithoutARectTransformLeavesItsChildrenInTheRectAbove) {
+    SceneObject& canvasObject = SceneObject::Create("Canvas");
+    canvasObject.Add<Canvas>();
+    RectTransform& panel = SceneObject::Create("Panel", &canvasObject).Add<RectTransform>();
+    panel.SetAnchored({0, 0}, {400, 300}, {300, 250});
+    SceneObject& holder = SceneObject::Create("Holder", &panel.Owner());
+    RectTransform& badge = SceneObject::Create("Badge", &holder).Add<RectTransform>();
+    badge.SetAnchored({0, 0}, {40, 20});
+    badge.pivot = {0, 0};
+    // The panel spans (100, 100)..(500, 400) on the canvas: the badge sits at its corner.
+    ExpectRect(badge.ParentRect(), 100, 100, 500, 400);
+    ExpectRect(badge.CanvasRect(), 100, 100, 140, 120);
+    Rect drawn;
+    badge.Owner().Add<Image>();
+    canvasObject.Get<Canvas>()->ForEachGraphic([&](Graphic&, const Rect& rect) { drawn = rect; });
+    EXPECT_EQ(drawn, badge.CanvasRect()) << "laid out where it is drawn";
+}
+
+// A marker on the canvas, a panel with a 20-pixel margin, inside it a corner tag, a bar that
+// stretches across it, and a tag under an object that has no RectTransform.
+const char* kMarkers = R"({
+  "name": "Markers", "components": [{"class": "Canvas", "referenceResolution": [1080, 1920]}],
+  "children": [
+    {"name": "Marker", "components": [{"class": "RectTransform", "sizeDelta": [60, 60]},
+                                      {"class": "Image"}]},
+    {"name": "Panel", "components": [{"class": "RectTransform",
+      "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-40, -40]}],
+     "children": [
+      {"name": "Tag", "components": [{"class": "RectTransform",
+        "anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [0, 1], "sizeDelta": [80, 30]}]},
+      {"name": "Bar", "components": [{"class": "RectTransform",
+        "anchorMin": [0, 0.5], "anchorMax": [1, 0.5], "pivot": [0.25, 0], "sizeDelta": [-100, 40]}]},
+      {"name": "Holder", "children": [
+        {"name": "Deep", "components": [{"class": "RectTransform",
+          "anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "pivot": [1, 1],
+          "sizeDelta": [50, 50]}]}]}]}
+  ]
+})";
+
+Vector2 PivotOnScreen(const RectTransform& element) {
+    const Rect rect = element.ScreenRect();
+    return rect.Position() + element.pivot * rect.Size();
+}
+
+void ExpectNear(Vector2 actual, Vector2 expected, const char* what) {
+    EXPECT_NEAR(actual.x, expected.x, 1e-2f) << what;
+    EXPECT_NEAR(actual.y, expected.y, 1e-2f) << what;
+}
+
+TEST_F(UiTest, PlacingAtAScreenPointPutsThePivotThereAtAnyCanvasScale) {
+    SceneObject& root = SpawnTemplate("Markers", kMarkers);
+    Canvas& canvas = *root.Get<Canvas>();
+    // Half the reference (scale 0.5), and a square where the blend gives 0.75.
+    for (const ScaleCase screen :
+         {ScaleCase{540, 960, 0.5f, 0.5f}, ScaleCase{1080, 1080, 0.5f, 0.75f}}) {
+        Screen::SetSize(screen.width, screen.height);
+        canvas.matchWidthOrHeight = screen.match;
+        ASSERT_NEAR(canvas.ScaleFactor(), screen.scale, 1e-5f);
+        for (const char* path : {"Marker", "Panel/Tag", "Panel/Bar", "Panel/Holder/Deep"}) {
+            SCOPED_TRACE(std::string(path) + " at " + std::to_string(screen.width) + "x" +
+                         std::to_string(screen.height));
+            RectTransform& element = *Part(root, path).Get<RectTransform>();
+            const Vector2 size = element.ScreenRect().Size();
+            for (const Vector2 point : {Vector2(123, 456), Vector2(0, 0), Vector2(500, 70)}) {
+                element.PlaceAtScreenPoint(point);
+                ExpectNear(PivotOnScreen(element), point, "pivot");
+                ExpectNear(element.ScreenRect().Size(), size, "size kept");
+            }
+        }
+    }
+    // Drawn and hit where it was placed.
+    Screen::SetSize(540, 960);
+    RectTransform& marker = *Part(root, "Marker").Get<RectTransform>();
+    marker.PlaceAtScreenPoint({100, 800});
+    EXPECT_EQ(UiSystem::Get().Raycast({100, 800}), Part(root, "Marker").Get<Graphic>());
+    EXPECT_EQ(UiSystem::Get().Raycast({270, 480}), nullptr) << "no longer at the centre";
+}
+
+TEST_F(UiTest, PlacingAtAWorldPointGoesThroughACamera) {
+    SceneObject& root = SpawnTemplate("Markers", kMarkers);
+    Canvas& canvas = *root.Get<Canvas>();
+    RectTransform& marker = *Part(root, "Marker").Get<RectTransform>();
+    SceneObject& eye = SceneObject::Create("Eye");
+    eye.GetTransform().SetPosition({0, 0, -10});
+    Camera& camera = eye.Add<Camera>();
+
+    // A point in the scene, as that camera shows it.
+    const Vector3 head(2, 3, 5);
+    ASSERT_TRUE(marker.PlaceAtWorldPoint(head, camera));
+    ExpectNear(PivotOnScreen(marker), Vector2(camera.WorldToScreenPoint(head)), "over the head");
+    const Vector2 before = marker.anchoredPosition;
+    EXPECT_FALSE(marker.PlaceAtWorldPoint({2, 3, -20}, camera)) << "behind the camera";
+    EXPECT_EQ(marker.anchoredPosition, before);
+
+    // A point on the canvas's own plane: an overlay's is in pixels, a camera canvas's in front
+    // of its camera.
+    EXPECT_TRUE(marker.PlaceAtWorldPoint(canvas.ScreenToWorld({40, 900})));
+    ExpectNear(PivotOnScreen(marker), {40, 900}, "overlay");
+    canvas.renderCamera = &camera;
+    canvas.planeDistance = 10;
+    const Vector3 onPlane = canvas.ScreenToWorld({300, 200});
+    EXPECT_NEAR(onPlane.z, 0, 1e-4f) << "10 units in front of the camera";
+    EXPECT_TRUE(marker.PlaceAtWorldPoint(onPlane));
+    ExpectNear(PivotOnScreen(marker), {300, 200}, "camera canvas");
 }
 
 }  // namespace
