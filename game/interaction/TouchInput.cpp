@@ -21,12 +21,12 @@ void TouchInput::OnCreate() {
 
 // Fingers reach the input in code: data cannot hand a Finger over.
 void TouchInput::OnEnable() {
-    listener_ = engine::Fingers::OnFingerDown().AddListener(
-        [this](engine::Finger& finger) { OnFingerDown(finger); });
+    downs_ =
+        engine::Fingers::SubscribeDown([this](engine::Finger& finger) { OnFingerDown(finger); });
 }
 
 void TouchInput::OnDisable() {
-    engine::Fingers::OnFingerDown().RemoveListener(listener_);
+    downs_.Reset();
 }
 
 void TouchInput::OnFingerDown(engine::Finger& finger) {

@@ -2,6 +2,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/touch/Finger.h"
+#include "engine/touch/FingerSubscription.h"
 #include "engine/touch/SelectByFinger.h"
 #include "framework/core/ValueAssets.h"
 
@@ -25,7 +26,7 @@ public:
     void OnFingerDown(engine::Finger& finger);
 
 private:
-    engine::ListenerId listener_;
+    engine::FingerSubscription downs_;
 };
 
 /// The input that picks soldiers to drag, in Ready.

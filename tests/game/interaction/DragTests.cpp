@@ -43,14 +43,11 @@ protected:
         return static_cast<float>(Path().CalculateLength(0, soldier.GetPercent()));
     }
     void Press(engine::Vector2 at) {
-        engine::Input::Inject(engine::InputEvent::PointerMove(at));
+        game_.MovePointer(at);
         engine::Input::Inject(engine::InputEvent::PointerDown(0, at));
         game_.Step();
     }
-    void MoveTo(engine::Vector2 at, int frames = 3) {
-        engine::Input::Inject(engine::InputEvent::PointerMove(at));
-        game_.Step(frames);
-    }
+    void MoveTo(engine::Vector2 at) { game_.MovePointer(at); }
     void Lift(engine::Vector2 at) {
         engine::Input::Inject(engine::InputEvent::PointerUp(0, at));
         game_.Step(2);

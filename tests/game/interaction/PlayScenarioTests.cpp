@@ -70,13 +70,14 @@ TEST(PlayScenarioTest, FeedDragStartAndFightToTheEnd) {
     std::vector<Soldier*> players = PlayersBySlot(*mode->level);
     Soldier& rear = *players.front();
     const float rearSlot = rear.StartPosition(), middleSlot = players[1]->StartPosition();
-    engine::Input::Inject(engine::InputEvent::PointerMove(screenAt(rearSlot)));
+    game.MovePointer(screenAt(rearSlot));
     engine::Input::Inject(engine::InputEvent::PointerDown(0, screenAt(rearSlot)));
     game.Step();
     for (float d = rearSlot; d <= middleSlot + 0.6f; d += 0.25f) {
         engine::Input::Inject(engine::InputEvent::PointerMove(screenAt(d)));
         game.Step();
     }
+    game.MovePointer(screenAt(middleSlot + 0.6f));
     engine::Input::Inject(engine::InputEvent::PointerUp(0, screenAt(middleSlot + 0.6f)));
     game.Step(2);
     EXPECT_EQ(rear.StartPosition(), middleSlot);

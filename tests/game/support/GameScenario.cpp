@@ -9,6 +9,7 @@
 #include "engine/math/Random.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
+#include "framework/core/ValueAssets.h"
 
 namespace Kelvo::Rankbrawl::testing {
 
@@ -60,8 +61,21 @@ bool GameScenario::StepUntil(const std::function<bool()>& done, int maxFrames) {
     return done();
 }
 
-void GameScenario::Click(engine::Vector2 screenPoint) {
+void GameScenario::MovePointer(engine::Vector2 screenPoint) {
     engine::Input::Inject(engine::InputEvent::PointerMove(screenPoint));
+    engine_.Step();
+    const auto* hand = assets_.Load<Kelvo::Base::Vector3Value>("values/HandPosition");
+    StepUntil(
+        [&] {
+            if (!hand || !hand->HasBeenSet()) return true;
+            const engine::Vector3 at = hand->Value();
+            return engine::Vector2::Distance({at.x, at.y}, screenPoint) < 0.5f;
+        },
+        60);
+}
+
+void GameScenario::Click(engine::Vector2 screenPoint) {
+    MovePointer(screenPoint);
     engine::Input::Inject(engine::InputEvent::PointerDown(0, screenPoint));
     engine_.Step();
     engine::Input::Inject(engine::InputEvent::PointerUp(0, screenPoint));

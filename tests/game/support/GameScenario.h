@@ -32,7 +32,10 @@ public:
     /// Steps until `done` holds, at most maxFrames; whether it came to hold.
     bool StepUntil(const std::function<bool()>& done, int maxFrames);
 
-    /// A press and a release at a screen point (pixels, origin bottom-left), one frame each.
+    /// Moves the pointer and steps until the hand pointer has caught up with it (at most a
+    /// second), as a player's hand is where they tap before they tap.
+    void MovePointer(engine::Vector2 screenPoint);
+    /// Moves there, then a press and a release, one frame each.
     void Click(engine::Vector2 screenPoint);
     /// Clicks the middle of a button as the screen shows it.
     void Click(const engine::ui::Button& button);
