@@ -38,9 +38,13 @@ AssetDatabase::~AssetDatabase() {
     if (current == this) current = nullptr;
 }
 
-AssetDatabase* AssetDatabase::Current() { return current; }
+AssetDatabase* AssetDatabase::Current() {
+    return current;
+}
 
-void AssetDatabase::SetCurrent(AssetDatabase* database) { current = database; }
+void AssetDatabase::SetCurrent(AssetDatabase* database) {
+    current = database;
+}
 
 bool AssetDatabase::IsSafePath(std::string_view path) {
     if (path.empty() || path.front() == '/' || path.find('\\') != std::string_view::npos ||
@@ -50,9 +54,8 @@ bool AssetDatabase::IsSafePath(std::string_view path) {
     std::size_t start = 0;
     while (start <= path.size()) {
         std::size_t slash = path.find('/', start);
-        std::string_view segment =
-            path.substr(start, slash == std::string_view::npos ? std::string_view::npos
-                                                               : slash - start);
+        std::string_view segment = path.substr(
+            start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
         if (segment.empty() || segment == "." || segment == "..") return false;
         if (slash == std::string_view::npos) break;
         start = slash + 1;
@@ -63,10 +66,12 @@ bool AssetDatabase::IsSafePath(std::string_view path) {
 nlohmann::json AssetDatabase::ReadJson(std::string_view path, const std::string& extension) const {
     const std::string display = std::string(path) + extension;
     if (!IsSafePath(path)) {
-        throw DataError(display, "", "not a path under the assets folder (no leading /, no ..)");
+        throw DataError(DataErrorKind::NotAPath, display, "",
+                        "not a path under the assets folder (no leading /, no ..)");
     }
     std::ifstream file(root_ + "/" + display, std::ios::binary);
-    if (!file) throw DataError(display, "", "no such file under " + root_);
+    if (!file)
+        throw DataError(DataErrorKind::NoSuchFile, display, "", "no such file under " + root_);
     std::stringstream buffer;
     buffer << file.rdbuf();
     const std::string text = buffer.str();
@@ -78,11 +83,12 @@ nlohmann::json AssetDatabase::ReadJson(std::string_view path, const std::string&
         std::size_t colon = what.find("parse error");
         std::size_t detail = what.find(": ", colon == std::string::npos ? 0 : colon);
         std::string reason = detail == std::string::npos ? what : what.substr(detail + 2);
-        throw DataError(display, "",
+        throw DataError(DataErrorKind::Malformed, display, "",
                         "malformed JSON at " + LineAndColumn(text, error.byte) + ": " + reason);
     } catch (const nlohmann::json::exception& error) {
         // A number too large for any type, say.
-        throw DataError(display, "", std::string("malformed JSON: ") + error.what());
+        throw DataError(DataErrorKind::Malformed, display, "",
+                        std::string("malformed JSON: ") + error.what());
     }
 }
 
@@ -96,7 +102,8 @@ Asset* AssetDatabase::LoadAsset(std::string_view path) {
     if (className == json.end() || !className->is_string()) {
         context.Fail("an asset names its class: {\"class\": \"Name\", ...fields}");
     }
-    const TypeRegistry::AssetClass* type = TypeRegistry::Instance().FindAsset(className->get<std::string>());
+    const TypeRegistry::AssetClass* type =
+        TypeRegistry::Instance().FindAsset(className->get<std::string>());
     if (!type) {
         PointerScope scope(context, "class");
         context.Fail("unknown asset class '" + className->get<std::string>() + "'");
@@ -127,8 +134,9 @@ SceneObject& AssetDatabase::LoadTemplate(std::string_view path) {
     if (std::find(loadingTemplates_.begin(), loadingTemplates_.end(), path) !=
         loadingTemplates_.end()) {
         std::string chain;
-        for (const std::string& p : loadingTemplates_) chain += p + " -> ";
-        throw DataError(loadingTemplates_.back() + ".json", "",
+        for (const std::string& p : loadingTemplates_)
+            chain += p + " -> ";
+        throw DataError(DataErrorKind::Cycle, loadingTemplates_.back() + ".json", "",
                         "template cycle: " + chain + std::string(path));
     }
     nlohmann::json json = ReadJson(path);

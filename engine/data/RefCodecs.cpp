@@ -23,9 +23,9 @@ auto& LoadReferenced(const std::string& path, ReadContext& context, const char* 
     try {
         return load();
     } catch (const DataError& error) {
-        const bool fileLevel = error.File() == path + ".json" && error.Pointer().empty() &&
-                               (error.Problem().starts_with("no such file") ||
-                                error.Problem().starts_with("not a path"));
+        const bool fileLevel =
+            error.File() == path + ".json" &&
+            (error.Kind() == DataErrorKind::NoSuchFile || error.Kind() == DataErrorKind::NotAPath);
         if (!fileLevel) throw;
         context.Fail(std::string("no ") + kind + " '" + path + "' (" + error.Problem() + ")");
     }

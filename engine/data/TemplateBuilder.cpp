@@ -18,10 +18,12 @@ void RefuseUnknownKeys(const nlohmann::json& json, std::initializer_list<const c
                        ReadContext& context, const char* what) {
     for (auto it = json.begin(); it != json.end(); ++it) {
         bool found = false;
-        for (const char* key : known) found = found || it.key() == key;
+        for (const char* key : known)
+            found = found || it.key() == key;
         if (found) continue;
         std::string list;
-        for (const char* key : known) list += (list.empty() ? "" : ", ") + std::string(key);
+        for (const char* key : known)
+            list += (list.empty() ? "" : ", ") + std::string(key);
         PointerScope scope(context, it.key());
         context.Fail("unknown key '" + it.key() + "' of " + what + " (expected " + list + ")");
     }
@@ -102,7 +104,8 @@ void TemplateBuilder::ReadComponents(const nlohmann::json& json, SceneObject& ob
             context_.Fail("a component names its class: {\"class\": \"Name\", ...fields}");
         }
         const std::string name = className->get<std::string>();
-        if (name == "Transform") context_.Fail("the transform is given by the object's \"transform\"");
+        if (name == "Transform")
+            context_.Fail("the transform is given by the object's \"transform\"");
         const TypeRegistry::ComponentClass* type = TypeRegistry::Instance().FindComponent(name);
         if (!type) context_.Fail("unknown component class '" + name + "'");
         Component& component = type->addBlank(object);
@@ -141,10 +144,8 @@ std::unique_ptr<SceneObject> TemplateBuilder::BuildInstance(const nlohmann::json
             prototype = &detail::LoadReferencedTemplate(path.get<std::string>(), context_);
         } catch (const DataError& error) {
             // A cycle is this file's fault, at this place; other problems belong to their file.
-            if (error.File() != context_.File() || error.Problem().find("cycle") == std::string::npos) {
-                throw;
-            }
-            context_.Fail(error.Problem());
+            if (error.Kind() != DataErrorKind::Cycle || error.File() != context_.File()) throw;
+            context_.Fail(DataErrorKind::Cycle, error.Problem());
         }
     }
     CloneMap map;
@@ -170,8 +171,8 @@ void TemplateBuilder::ReadOverrides(const nlohmann::json& json, SceneObject& ins
             if (!p->is_string()) detail::Expected(*p, context_, "a path inside the instance");
             path = p->get<std::string>();
         }
-        SceneObject* target = context_.FindPath(path.starts_with("/") ? "." + path : path,
-                                                &instance);
+        SceneObject* target =
+            context_.FindPath(path.starts_with("/") ? "." + path : path, &instance);
         if (!target) context_.Fail("the override path '" + path + "' names no object");
         const nlohmann::json* className = Member(entry, "component");
         if (!className || !className->is_string()) context_.Fail("an override names its component");
