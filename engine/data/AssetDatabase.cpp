@@ -160,7 +160,7 @@ SceneObject* AssetDatabase::FindTemplate(std::string_view path) {
     try {
         return &LoadTemplate(path);
     } catch (const DataError& error) {
-        Log::Error(error.what());
+        LogDataError(error);
         return nullptr;
     }
 }

@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/data/Asset.h"
 #include "engine/data/DataError.h"
+#include "engine/data/DataErrorCapture.h"
 
 namespace engine {
 
@@ -67,7 +68,7 @@ T* AssetDatabase::Load(std::string_view path) {
         if (T* typed = dynamic_cast<T*>(asset)) return typed;
         Log::Error("the asset '" + std::string(path) + "' is not of the class asked for");
     } catch (const DataError& error) {
-        Log::Error(error.what());
+        LogDataError(error);
     }
     return nullptr;
 }
