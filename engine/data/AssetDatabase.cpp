@@ -30,6 +30,58 @@ std::string LineAndColumn(const std::string& text, std::size_t byte) {
     return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
+// Walks a text the way the parser does, to learn where it gave up on an error nlohmann reports
+// without a place (a number out of range).
+class FailurePlace final : public nlohmann::json_sax<nlohmann::json> {
+public:
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override { return true; }
+    bool key(string_t&) override { return true; }
+    bool end_object() override { return true; }
+    bool start_array(std::size_t) override { return true; }
+    bool end_array() override { return true; }
+    bool parse_error(std::size_t position, const std::string& token,
+                     const nlohmann::json::exception&) override {
+        end_ = position;
+        token_ = token;
+        return false;
+    }
+
+    /// The byte just past the token the parser stopped at (counted from 1), and that token.
+    std::size_t End() const { return end_; }
+    const std::string& Token() const { return token_; }
+
+private:
+    std::size_t end_ = 0;
+    std::string token_;
+};
+
+// A parse error nlohmann reports without its place (only a number out of range, from a text):
+// found by walking the text again, and told in our words.
+std::string UnplacedParseError(const std::string& text, const nlohmann::json::exception& error) {
+    FailurePlace place;
+    nlohmann::json::sax_parse(text, &place);
+    std::string reason;
+    if (error.id == 406) {
+        std::string number = place.Token();
+        if (number.size() > 24) number = number.substr(0, 20) + "...";
+        reason = "the number " + number + " is out of range";
+    } else {
+        // "[json.exception.out_of_range.408] excessive ...": keep the explanation.
+        const std::string what = error.what();
+        const std::size_t end = what.find("] ");
+        reason = end == std::string::npos ? what : what.substr(end + 2);
+    }
+    const std::size_t start = place.End() - std::min(place.End(), place.Token().size()) + 1;
+    return "malformed JSON at " + LineAndColumn(text, start) + ": " + reason;
+}
+
 }  // namespace
 
 AssetDatabase::AssetDatabase(std::string root) : root_(std::move(root)) {}
@@ -86,9 +138,7 @@ nlohmann::json AssetDatabase::ReadJson(std::string_view path, const std::string&
         throw DataError(DataErrorKind::Malformed, display, "",
                         "malformed JSON at " + LineAndColumn(text, error.byte) + ": " + reason);
     } catch (const nlohmann::json::exception& error) {
-        // A number too large for any type, say.
-        throw DataError(DataErrorKind::Malformed, display, "",
-                        std::string("malformed JSON: ") + error.what());
+        throw DataError(DataErrorKind::Malformed, display, "", UnplacedParseError(text, error));
     }
 }
 
