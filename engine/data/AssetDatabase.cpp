@@ -142,8 +142,48 @@ nlohmann::json AssetDatabase::ReadJson(std::string_view path, const std::string&
     }
 }
 
+/// One load, nested in others or not. What it puts in the tables is the outermost load's to keep:
+/// it stays only once that one succeeds, and a load that fails takes out all it started.
+class AssetDatabase::Transaction {
+public:
+    explicit Transaction(AssetDatabase& database)
+        : database_(database), keep_(database.started_.size()) {
+        ++database_.loadsInProgress_;
+    }
+    ~Transaction() {
+        --database_.loadsInProgress_;
+        if (!committed_) {
+            database_.RollBack(keep_);
+        } else if (database_.loadsInProgress_ == 0) {
+            database_.started_.clear();
+        }
+    }
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    void Commit() { committed_ = true; }
+
+private:
+    AssetDatabase& database_;
+    std::size_t keep_;
+    bool committed_ = false;
+};
+
+void AssetDatabase::RollBack(std::size_t keep) {
+    while (started_.size() > keep) {
+        const Started entry = std::move(started_.back());
+        started_.pop_back();
+        if (entry.isTemplate) {
+            templates_.erase(entry.path);
+        } else {
+            assets_.erase(entry.path);
+        }
+    }
+}
+
 Asset* AssetDatabase::LoadAsset(std::string_view path) {
     if (auto it = assets_.find(path); it != assets_.end()) return it->second.get();
+    Transaction load(*this);
     const std::string file = std::string(path) + ".json";
     nlohmann::json json = ReadJson(path);
     ReadContext context(file, this);
@@ -163,18 +203,15 @@ Asset* AssetDatabase::LoadAsset(std::string_view path) {
     asset->assetRoot_ = root_;
     Asset* raw = asset.get();
     // In the table before its fields are read, so that assets may refer to each other.
-    auto [slot, inserted] = assets_.emplace(std::string(path), std::move(asset));
-    try {
-        json.erase("class");
-        FieldVisitor visitor(json, context);
-        raw->Fields(visitor);
-        visitor.Finish(type->name.c_str());
-        context.ResolvePending();
-        raw->OnLoaded();
-    } catch (...) {
-        assets_.erase(slot);
-        throw;
-    }
+    assets_.emplace(std::string(path), std::move(asset));
+    started_.push_back({false, std::string(path)});
+    json.erase("class");
+    FieldVisitor visitor(json, context);
+    raw->Fields(visitor);
+    visitor.Finish(type->name.c_str());
+    context.ResolvePending();
+    raw->OnLoaded();
+    load.Commit();
     return raw;
 }
 
@@ -189,6 +226,7 @@ SceneObject& AssetDatabase::LoadTemplate(std::string_view path) {
         throw DataError(DataErrorKind::Cycle, loadingTemplates_.back() + ".json", "",
                         "template cycle: " + chain + std::string(path));
     }
+    Transaction load(*this);
     nlohmann::json json = ReadJson(path);
     loadingTemplates_.emplace_back(path);
     struct PopOnExit {
@@ -203,6 +241,8 @@ SceneObject& AssetDatabase::LoadTemplate(std::string_view path) {
     context.ResolvePending();
     SceneObject& prototype = *root;
     templates_.emplace(std::string(path), std::move(root));
+    started_.push_back({true, std::string(path)});
+    load.Commit();
     return prototype;
 }
 

@@ -21,7 +21,8 @@ class SceneObject;
 /// The designer's data under one assets folder. An asset or a template is named by its path
 /// under the folder without ".json" ("values/GameState", "templates/soldiers/Archer"), loaded
 /// once on first use and kept, shared, for the database's life. A load that fails keeps
-/// nothing and reports one message naming the file, the place in it and what was expected.
+/// nothing it started, not even the files it finished reading on the way (they may refer to it),
+/// and reports one message naming the file, the place in it and what was expected.
 class AssetDatabase {
 public:
     explicit AssetDatabase(std::string root);
@@ -55,10 +56,21 @@ public:
     static bool IsSafePath(std::string_view path);
 
 private:
+    class Transaction;
+    /// An entry a load in progress put in a table.
+    struct Started {
+        bool isTemplate;
+        std::string path;
+    };
+    /// Takes out the entries started after the first `keep`, the latest first.
+    void RollBack(std::size_t keep);
+
     std::string root_;
     std::map<std::string, std::unique_ptr<Asset>, std::less<>> assets_;
     std::map<std::string, std::unique_ptr<SceneObject>, std::less<>> templates_;
     std::vector<std::string> loadingTemplates_;
+    std::vector<Started> started_;
+    int loadsInProgress_ = 0;
 };
 
 template <class T>

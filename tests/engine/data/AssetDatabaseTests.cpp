@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "engine/core/Log.h"
 #include "engine/data/AssetDatabase.h"
+#include "engine/data/TypeRegistry.h"
 #include "tests/engine/data/DataFixture.h"
 #include "tests/engine/data/TestClasses.h"
 
@@ -49,6 +51,76 @@ TEST(AssetDatabaseJson, ANumberOutOfRangeIsMalformedAtItsLineAndColumn) {
             << c.name;
         EXPECT_EQ(kind, DataErrorKind::Malformed) << c.name;
     }
+}
+
+/// Looks another asset up by its path once loaded, as a catalogue might; the lookup may fail
+/// while this one loads.
+class Probe : public Asset {
+public:
+    Ref<Link> first;
+    std::string probe;
+    Link* probed = nullptr;
+    void Fields(FieldVisitor& v) override {
+        Asset::Fields(v);
+        v.Field("first", first);
+        v.Field("probe", probe);
+    }
+    void OnLoaded() override { probed = AssetDatabase::Current()->Load<Link>(probe); }
+};
+
+RB_REGISTER_ASSET(Probe, "TestProbe");
+
+class AssetDatabaseLoads : public ::testing::Test {
+protected:
+    void SetUp() override { AssetDatabase::SetCurrent(&data.Assets()); }
+    void TearDown() override { AssetDatabase::SetCurrent(nullptr); }
+    DataFixture data;
+    LogCapture log;
+};
+
+TEST_F(AssetDatabaseLoads, AFailedLoadTakesOutTheAssetsItFinishedThatReferToIt) {
+    data.WriteAll({{"values/A.json", R"({"class": "TestLink", "next": "values/B", "count": "x"})"},
+                   {"values/B.json", R"({"class": "TestLink", "next": "values/A"})"}});
+    const std::string error = LoadError([&] { data.Assets().LoadAsset("values/A"); });
+    EXPECT_TRUE(error.starts_with("values/A.json: /count: expected a whole number")) << error;
+    // B was read whole on the way, with A half-read: it must be read again, and fail with A.
+    EXPECT_EQ(LoadError([&] { data.Assets().LoadAsset("values/B"); }), error);
+}
+
+TEST_F(AssetDatabaseLoads, AFailedLoadTakesOutTheTemplatesItFinishedThatReferToIt) {
+    data.WriteAll(
+        {{"values/A.json",
+          R"({"class": "TestLink", "spawn": {"template": "templates/T"}, "count": "x"})"},
+         {"templates/T.json", R"({"components": [{"class": "TestUnit", "tuning": "values/A"}]})"}});
+    const std::string error = LoadError([&] { data.Assets().LoadAsset("values/A"); });
+    EXPECT_TRUE(error.starts_with("values/A.json: /count: ")) << error;
+    // Read again, T meets itself through A, which a prototype cannot refer to.
+    DataErrorKind kind = DataErrorKind::Invalid;
+    EXPECT_NE(LoadError([&] { data.Assets().LoadTemplate("templates/T"); }, &kind), "");
+    EXPECT_EQ(kind, DataErrorKind::Cycle);
+}
+
+TEST_F(AssetDatabaseLoads, ALoadThatFailsInsideAGoodOneTakesOutOnlyWhatItStarted) {
+    data.WriteAll(
+        {{"values/P.json", R"({"class": "TestProbe", "first": "values/B",
+                                         "probe": "values/C"})"},
+         {"values/B.json", R"({"class": "TestLink"})"},
+         {"values/C.json", R"({"class": "TestLink", "next": "values/D", "count": "x"})"},
+         {"values/D.json", R"({"class": "TestLink", "next": "values/C"})"},
+         {"values/E.json", R"({"class": "TestLink", "next": "values/B", "count": "x"})"}});
+    auto* probe = data.Assets().Load<Probe>("values/P");
+    ASSERT_NE(probe, nullptr);
+    EXPECT_EQ(probe->probed, nullptr);
+    ASSERT_EQ(log.Count(LogLevel::Error), 1u);
+    EXPECT_TRUE(log.Lines()[0].text.starts_with("values/C.json: /count: ")) << log.Lines()[0].text;
+
+    Link* first = probe->first.Get();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(data.Assets().Load<Link>("values/B"), first) << "the good load keeps what it read";
+    EXPECT_EQ(data.Assets().Load<Link>("values/D"), nullptr) << "read inside the failed one";
+    // A later load that fails takes out only its own: B was there before it.
+    EXPECT_EQ(data.Assets().Load<Link>("values/E"), nullptr);
+    EXPECT_EQ(data.Assets().Load<Link>("values/B"), first);
 }
 
 }  // namespace

@@ -3,12 +3,25 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <ostream>
 #include <string>
 
 #include <unistd.h>
 
 #include "engine/core/Engine.h"
 #include "engine/data/AssetDatabase.h"
+#include "engine/data/DataError.h"
+
+namespace engine {
+
+/// Names a kind in a failing test's message.
+inline void PrintTo(DataErrorKind kind, std::ostream* out) {
+    constexpr const char* kNames[] = {"Invalid",   "NotAPath", "NoSuchFile",
+                                      "Malformed", "Cycle",    "TooDeep"};
+    *out << kNames[static_cast<int>(kind)];
+}
+
+}  // namespace engine
 
 namespace engine::fixtures {
 
