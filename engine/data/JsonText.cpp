@@ -1,8 +1,10 @@
 #include "engine/data/JsonText.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/data/DataError.h"
+#include "engine/data/ReadContext.h"
 
 namespace engine {
 namespace {
@@ -75,11 +77,54 @@ std::string UnplacedParseError(const std::string& text, const nlohmann::json::ex
     return "malformed JSON at " + LineAndColumn(text, start) + ": " + reason;
 }
 
+// Refuses a value nested deeper than kMaxJsonDepth, at its pointer. Walked with a stack of its
+// own, as nlohmann parses and frees, so that no depth can end the program here.
+void RefuseTooDeep(const nlohmann::json& root, const std::string& file) {
+    struct Level {
+        const nlohmann::json* value;
+        nlohmann::json::const_iterator next;
+        std::size_t index;
+    };
+    if (!root.is_structured()) return;
+    std::vector<Level> path{{&root, root.cbegin(), 0}};
+    while (!path.empty()) {
+        Level& level = path.back();
+        if (level.next == level.value->cend()) {
+            path.pop_back();
+            if (!path.empty()) {
+                ++path.back().next;
+                ++path.back().index;
+            }
+            continue;
+        }
+        const nlohmann::json& child = *level.next;
+        if (!child.is_structured()) {
+            ++level.next;
+            ++level.index;
+            continue;
+        }
+        if (path.size() == static_cast<std::size_t>(kMaxJsonDepth)) {
+            ReadContext context(file, nullptr);
+            for (const Level& up : path) {
+                if (up.value->is_object()) {
+                    context.Push(up.next.key());
+                } else {
+                    context.Push(up.index);
+                }
+            }
+            context.Fail(DataErrorKind::Malformed, "lists and objects nest deeper than " +
+                                                       std::to_string(kMaxJsonDepth) + " levels");
+        }
+        path.push_back({&child, child.cbegin(), 0});
+    }
+}
+
 }  // namespace
 
 nlohmann::json ParseDataFile(const std::string& text, const std::string& file) {
+    nlohmann::json json;
     try {
-        return nlohmann::json::parse(text);
+        json = nlohmann::json::parse(text);
     } catch (const nlohmann::json::parse_error& error) {
         std::string what = error.what();
         // Keep nlohmann's explanation, not its prefix.
@@ -91,6 +136,8 @@ nlohmann::json ParseDataFile(const std::string& text, const std::string& file) {
     } catch (const nlohmann::json::exception& error) {
         throw DataError(DataErrorKind::Malformed, file, "", UnplacedParseError(text, error));
     }
+    RefuseTooDeep(json, file);
+    return json;
 }
 
 }  // namespace engine

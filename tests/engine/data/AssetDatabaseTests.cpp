@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/data/AssetDatabase.h"
+#include "engine/data/JsonText.h"
 #include "engine/data/TypeRegistry.h"
 #include "tests/engine/data/DataFixture.h"
 #include "tests/engine/data/TestClasses.h"
@@ -51,6 +52,46 @@ TEST(AssetDatabaseJson, ANumberOutOfRangeIsMalformedAtItsLineAndColumn) {
             << c.name;
         EXPECT_EQ(kind, DataErrorKind::Malformed) << c.name;
     }
+}
+
+/// `levels` lists, one inside the other, around "inner".
+std::string Lists(std::size_t levels, const std::string& inner) {
+    return std::string(levels, '[') + inner + std::string(levels, ']');
+}
+
+std::string Repeat(const std::string& part, std::size_t times) {
+    std::string out;
+    for (std::size_t i = 0; i < times; ++i)
+        out += part;
+    return out;
+}
+
+TEST(AssetDatabaseJson, ListsAndObjectsNestedTooDeepAreRefusedAtTheFirstValueTooDeep) {
+    // The root, the components and the component take three levels; the tag's lists the rest.
+    const std::size_t fit = kMaxJsonDepth - 3;
+    const std::string tooDeep =
+        ": lists and objects nest deeper than " + std::to_string(kMaxJsonDepth) + " levels";
+    struct Case {
+        std::size_t lists;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {fit, "templates/A.json: /components/0/tag: expected a string, found a list of 1"},
+        {fit + 1, "templates/A.json: /components/0/tag" + Repeat("/0", fit) + tooDeep},
+        {30000, "templates/A.json: /components/0/tag" + Repeat("/0", fit) + tooDeep},
+    };
+    RunOnStackOf(kThreadStack, [&] {
+        for (const Case& c : cases) {
+            DataFixture data;
+            data.Write("templates/A.json", R"({"components": [{"class": "TestMarker", "tag": )" +
+                                               Lists(c.lists, "1") + "}]}");
+            DataErrorKind kind = DataErrorKind::Invalid;
+            EXPECT_EQ(LoadError([&] { data.Assets().LoadTemplate("templates/A"); }, &kind),
+                      c.expected)
+                << c.lists << " lists";
+            EXPECT_EQ(kind, c.lists > fit ? DataErrorKind::Malformed : DataErrorKind::Invalid);
+        }
+    });
 }
 
 /// Looks another asset up by its path once loaded, as a catalogue might; the lookup may fail
