@@ -102,11 +102,16 @@ void AssetDatabase::RollBack(std::size_t keep) {
 }
 
 Asset* AssetDatabase::LoadAsset(std::string_view path) {
-    if (auto it = assets_.find(path); it != assets_.end()) return it->second.get();
-    Transaction load(*this);
     const std::string file = std::string(path) + ".json";
+    if (auto it = assets_.find(path); it != assets_.end()) {
+        nesting_.Reach(it->second.levels, file);
+        return it->second.value.get();
+    }
+    Transaction load(*this);
+    ReadNesting::Measure measure(nesting_);
     nlohmann::json json = ReadJson(path);
     ReadContext context(file, this);
+    ReadNesting::Level level(nesting_, context);
     if (!json.is_object()) detail::Expected(json, context, "an asset object {\"class\": ...}");
     auto className = json.find("class");
     if (className == json.end() || !className->is_string()) {
@@ -123,7 +128,8 @@ Asset* AssetDatabase::LoadAsset(std::string_view path) {
     asset->assetRoot_ = root_;
     Asset* raw = asset.get();
     // In the table before its fields are read, so that assets may refer to each other.
-    assets_.emplace(std::string(path), std::move(asset));
+    Loaded<Asset>& slot = assets_[std::string(path)];
+    slot.value = std::move(asset);
     started_.push_back({false, std::string(path)});
     json.erase("class");
     FieldVisitor visitor(json, context);
@@ -131,13 +137,17 @@ Asset* AssetDatabase::LoadAsset(std::string_view path) {
     visitor.Finish(type->name.c_str());
     context.ResolvePending();
     raw->OnLoaded();
+    slot.levels = measure.Levels();
     load.Commit();
     return raw;
 }
 
 SceneObject& AssetDatabase::LoadTemplate(std::string_view path) {
-    if (auto it = templates_.find(path); it != templates_.end()) return *it->second;
     const std::string file = std::string(path) + ".json";
+    if (auto it = templates_.find(path); it != templates_.end()) {
+        nesting_.Reach(it->second.levels, file);
+        return *it->second.value;
+    }
     if (std::find(loadingTemplates_.begin(), loadingTemplates_.end(), path) !=
         loadingTemplates_.end()) {
         std::string chain;
@@ -155,12 +165,13 @@ SceneObject& AssetDatabase::LoadTemplate(std::string_view path) {
     } pop{loadingTemplates_};
 
     ReadContext context(file, this);
+    ReadNesting::Measure measure(nesting_);
     TemplateBuilder builder(*this, context);
     std::unique_ptr<SceneObject> root = builder.Build(json);
     context.SetRoots({root.get()}, false);
     context.ResolvePending();
     SceneObject& prototype = *root;
-    templates_.emplace(std::string(path), std::move(root));
+    templates_.emplace(std::string(path), Loaded<SceneObject>{std::move(root), measure.Levels()});
     started_.push_back({true, std::string(path)});
     load.Commit();
     return prototype;
@@ -179,11 +190,11 @@ std::string AssetDatabase::PathOf(const Object* object) const {
     if (!object) return {};
     if (const auto* asset = dynamic_cast<const Asset*>(object)) {
         auto it = assets_.find(asset->AssetPath());
-        if (it != assets_.end() && it->second.get() == asset) return asset->AssetPath();
+        if (it != assets_.end() && it->second.value.get() == asset) return asset->AssetPath();
         return {};
     }
-    for (const auto& [path, root] : templates_) {
-        if (root.get() == object) return path;
+    for (const auto& [path, loaded] : templates_) {
+        if (loaded.value.get() == object) return path;
     }
     return {};
 }

@@ -83,6 +83,7 @@ void TemplateBuilder::ReadCommon(const nlohmann::json& json, SceneObject& object
 std::unique_ptr<SceneObject> TemplateBuilder::BuildPlain(const nlohmann::json& json) {
     RefuseUnknownKeys(json, {"name", "layer", "active", "transform", "components", "children"},
                       context_, "an object");
+    ReadNesting::Level level(assets_.Nesting(), context_);
     std::unique_ptr<SceneObject> object = SceneObject::MakeDetached("Object");
     ReadCommon(json, *object);
     ReadComponents(json, *object);
@@ -148,6 +149,9 @@ std::unique_ptr<SceneObject> TemplateBuilder::BuildInstance(const nlohmann::json
             context_.Fail(DataErrorKind::Cycle, error.Problem());
         }
     }
+    // The copy's root takes the place the prototype's root took while it was read: the level
+    // opens once the prototype is read.
+    ReadNesting::Level level(assets_.Nesting(), context_);
     CloneMap map;
     std::unique_ptr<SceneObject> instance = CopyDetached(*prototype, map);
     ReadCommon(json, *instance);
