@@ -2,6 +2,7 @@
 
 #include <set>
 #include <string>
+#include <utility>
 
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/FieldVisitor.h"
@@ -214,7 +215,7 @@ nlohmann::json WriteObject(const SceneObject& object, const WriteContext& contex
     nlohmann::json transform = nlohmann::json::object();
     FieldVisitor transformVisitor(transform, context);
     object.GetTransform().Fields(transformVisitor);
-    out["transform"] = transform;
+    out["transform"] = std::move(transform);
     nlohmann::json components = nlohmann::json::array();
     for (std::size_t i = 1; i < object.ComponentCount(); ++i) {
         Component& component = object.ComponentAt(i);
@@ -223,14 +224,14 @@ nlohmann::json WriteObject(const SceneObject& object, const WriteContext& contex
         fields["class"] = name.empty() ? detail::ClassName(typeid(component)) : std::string(name);
         FieldVisitor visitor(fields, context);
         component.Fields(visitor);
-        components.push_back(fields);
+        components.push_back(std::move(fields));
     }
-    out["components"] = components;
+    out["components"] = std::move(components);
     nlohmann::json children = nlohmann::json::array();
     for (std::size_t i = 0; i < object.ChildCount(); ++i) {
         children.push_back(WriteObject(object.Child(i), context));
     }
-    out["children"] = children;
+    out["children"] = std::move(children);
     return out;
 }
 
