@@ -14,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/DataError.h"
+#include "engine/data/DataErrorCapture.h"
 #include "engine/data/SceneLoader.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/SceneObject.h"
@@ -122,51 +123,40 @@ struct Problem {
     std::string line;
 };
 
-/// The data file a logged error starts with ("materials/Crate.json: /texture: ..."), or "".
-std::string NamedFile(const std::string& text) {
-    constexpr std::string_view kEnd = ".json: ";
-    const std::size_t end = text.find(kEnd);
-    if (end == std::string::npos) return {};
-    std::string file = text.substr(0, end + 5);
-    if (file.find(' ') != std::string::npos) return {};
-    return file;
+/// A data error belongs to its own file; reached through another's reference, it says from where,
+/// or a missing file would not point back to its referrer.
+Problem Placed(const engine::DataError& error, const std::string& display) {
+    std::string line = error.what();
+    if (error.File() != display) line += " (reached from " + display + ")";
+    return {error.what(), line};
 }
 
-/// The problems of one file: what the load threw, and the errors it logged on the way.
+/// The problems of one file: what the load threw, the data errors it logged on the way (a
+/// material's missing texture, say), and its other error lines.
 std::vector<Problem> CheckFile(const std::string& root, const DataFile& file) {
     const std::string display = file.path + ".json";
     std::vector<Problem> found;
     engine::LogCapture log;
+    engine::DataErrorCapture dataErrors;
     {
         engine::AssetDatabase assets(root);
         CurrentDatabase current(assets);
         try {
             Load(assets, file);
         } catch (const engine::DataError& error) {
-            // A reference to a missing or bad file fails with that file's message: say where
-            // it was reached from, or a missing file would not point back to its referrer.
-            std::string line = error.what();
-            if (error.File() != display) line += " (reached from " + display + ")";
-            found.push_back({error.what(), line});
+            found.push_back(Placed(error, display));
         } catch (const std::exception& error) {
             std::string message = engine::DataError::Format(
                 display, "", std::string("failed while loading: ") + error.what());
             found.push_back({message, message});
         }
     }
+    for (const engine::DataError& error : dataErrors.Errors())
+        found.push_back(Placed(error, display));
     for (const engine::LogLine& line : log.Lines()) {
         if (line.level != engine::LogLevel::Error) continue;
-        // An error that names its own data file (a material's missing texture, say) belongs to
-        // that file, as a load failure does.
-        const std::string origin = NamedFile(line.text);
-        if (origin.empty()) {
-            std::string message = display + ": " + line.text;
-            found.push_back({message, message});
-        } else {
-            found.push_back({line.text, origin == display
-                                            ? line.text
-                                            : line.text + " (reached from " + display + ")"});
-        }
+        std::string message = display + ": " + line.text;
+        found.push_back({message, message});
     }
     return found;
 }

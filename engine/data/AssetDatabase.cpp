@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "engine/data/FieldVisitor.h"
+#include "engine/data/JsonText.h"
 #include "engine/data/TemplateBuilder.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/scene/SceneObject.h"
@@ -14,22 +15,6 @@ namespace {
 
 AssetDatabase* current = nullptr;
 
-// nlohmann reports a byte offset; designers want a line and a column.
-std::string LineAndColumn(const std::string& text, std::size_t byte) {
-    byte = std::min(byte, text.size());
-    std::size_t line = 1;
-    std::size_t column = 1;
-    for (std::size_t i = 0; i + 1 < byte; ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            column = 1;
-        } else {
-            ++column;
-        }
-    }
-    return "line " + std::to_string(line) + ", column " + std::to_string(column);
-}
-
 }  // namespace
 
 AssetDatabase::AssetDatabase(std::string root) : root_(std::move(root)) {}
@@ -38,9 +23,13 @@ AssetDatabase::~AssetDatabase() {
     if (current == this) current = nullptr;
 }
 
-AssetDatabase* AssetDatabase::Current() { return current; }
+AssetDatabase* AssetDatabase::Current() {
+    return current;
+}
 
-void AssetDatabase::SetCurrent(AssetDatabase* database) { current = database; }
+void AssetDatabase::SetCurrent(AssetDatabase* database) {
+    current = database;
+}
 
 bool AssetDatabase::IsSafePath(std::string_view path) {
     if (path.empty() || path.front() == '/' || path.find('\\') != std::string_view::npos ||
@@ -50,9 +39,8 @@ bool AssetDatabase::IsSafePath(std::string_view path) {
     std::size_t start = 0;
     while (start <= path.size()) {
         std::size_t slash = path.find('/', start);
-        std::string_view segment =
-            path.substr(start, slash == std::string_view::npos ? std::string_view::npos
-                                                               : slash - start);
+        std::string_view segment = path.substr(
+            start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
         if (segment.empty() || segment == "." || segment == "..") return false;
         if (slash == std::string_view::npos) break;
         start = slash + 1;
@@ -63,40 +51,74 @@ bool AssetDatabase::IsSafePath(std::string_view path) {
 nlohmann::json AssetDatabase::ReadJson(std::string_view path, const std::string& extension) const {
     const std::string display = std::string(path) + extension;
     if (!IsSafePath(path)) {
-        throw DataError(display, "", "not a path under the assets folder (no leading /, no ..)");
+        throw DataError(DataErrorKind::NotAPath, display, "",
+                        "not a path under the assets folder (no leading /, no ..)");
     }
     std::ifstream file(root_ + "/" + display, std::ios::binary);
-    if (!file) throw DataError(display, "", "no such file under " + root_);
+    if (!file)
+        throw DataError(DataErrorKind::NoSuchFile, display, "", "no such file under " + root_);
     std::stringstream buffer;
     buffer << file.rdbuf();
-    const std::string text = buffer.str();
-    try {
-        return nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& error) {
-        std::string what = error.what();
-        // Keep nlohmann's explanation, not its prefix.
-        std::size_t colon = what.find("parse error");
-        std::size_t detail = what.find(": ", colon == std::string::npos ? 0 : colon);
-        std::string reason = detail == std::string::npos ? what : what.substr(detail + 2);
-        throw DataError(display, "",
-                        "malformed JSON at " + LineAndColumn(text, error.byte) + ": " + reason);
-    } catch (const nlohmann::json::exception& error) {
-        // A number too large for any type, say.
-        throw DataError(display, "", std::string("malformed JSON: ") + error.what());
+    return ParseDataFile(buffer.str(), display);
+}
+
+/// One load, nested in others or not. What it puts in the tables is the outermost load's to keep:
+/// it stays only once that one succeeds, and a load that fails takes out all it started.
+class AssetDatabase::Transaction {
+public:
+    explicit Transaction(AssetDatabase& database)
+        : database_(database), keep_(database.started_.size()) {
+        ++database_.loadsInProgress_;
+    }
+    ~Transaction() {
+        --database_.loadsInProgress_;
+        if (!committed_) {
+            database_.RollBack(keep_);
+        } else if (database_.loadsInProgress_ == 0) {
+            database_.started_.clear();
+        }
+    }
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    void Commit() { committed_ = true; }
+
+private:
+    AssetDatabase& database_;
+    std::size_t keep_;
+    bool committed_ = false;
+};
+
+void AssetDatabase::RollBack(std::size_t keep) {
+    while (started_.size() > keep) {
+        const Started entry = std::move(started_.back());
+        started_.pop_back();
+        if (entry.isTemplate) {
+            templates_.erase(entry.path);
+        } else {
+            assets_.erase(entry.path);
+        }
     }
 }
 
 Asset* AssetDatabase::LoadAsset(std::string_view path) {
-    if (auto it = assets_.find(path); it != assets_.end()) return it->second.get();
     const std::string file = std::string(path) + ".json";
+    if (auto it = assets_.find(path); it != assets_.end()) {
+        nesting_.Reach(it->second.levels, file);
+        return it->second.value.get();
+    }
+    Transaction load(*this);
+    ReadNesting::Measure measure(nesting_);
     nlohmann::json json = ReadJson(path);
     ReadContext context(file, this);
+    ReadNesting::Level level(nesting_, context);
     if (!json.is_object()) detail::Expected(json, context, "an asset object {\"class\": ...}");
     auto className = json.find("class");
     if (className == json.end() || !className->is_string()) {
         context.Fail("an asset names its class: {\"class\": \"Name\", ...fields}");
     }
-    const TypeRegistry::AssetClass* type = TypeRegistry::Instance().FindAsset(className->get<std::string>());
+    const TypeRegistry::AssetClass* type =
+        TypeRegistry::Instance().FindAsset(className->get<std::string>());
     if (!type) {
         PointerScope scope(context, "class");
         context.Fail("unknown asset class '" + className->get<std::string>() + "'");
@@ -106,31 +128,35 @@ Asset* AssetDatabase::LoadAsset(std::string_view path) {
     asset->assetRoot_ = root_;
     Asset* raw = asset.get();
     // In the table before its fields are read, so that assets may refer to each other.
-    auto [slot, inserted] = assets_.emplace(std::string(path), std::move(asset));
-    try {
-        json.erase("class");
-        FieldVisitor visitor(json, context);
-        raw->Fields(visitor);
-        visitor.Finish(type->name.c_str());
-        context.ResolvePending();
-        raw->OnLoaded();
-    } catch (...) {
-        assets_.erase(slot);
-        throw;
-    }
+    Loaded<Asset>& slot = assets_[std::string(path)];
+    slot.value = std::move(asset);
+    started_.push_back({false, std::string(path)});
+    json.erase("class");
+    FieldVisitor visitor(json, context);
+    raw->Fields(visitor);
+    visitor.Finish(type->name.c_str());
+    context.ResolvePending();
+    raw->OnLoaded();
+    slot.levels = measure.Levels();
+    load.Commit();
     return raw;
 }
 
 SceneObject& AssetDatabase::LoadTemplate(std::string_view path) {
-    if (auto it = templates_.find(path); it != templates_.end()) return *it->second;
     const std::string file = std::string(path) + ".json";
+    if (auto it = templates_.find(path); it != templates_.end()) {
+        nesting_.Reach(it->second.levels, file);
+        return *it->second.value;
+    }
     if (std::find(loadingTemplates_.begin(), loadingTemplates_.end(), path) !=
         loadingTemplates_.end()) {
         std::string chain;
-        for (const std::string& p : loadingTemplates_) chain += p + " -> ";
-        throw DataError(loadingTemplates_.back() + ".json", "",
+        for (const std::string& p : loadingTemplates_)
+            chain += p + " -> ";
+        throw DataError(DataErrorKind::Cycle, loadingTemplates_.back() + ".json", "",
                         "template cycle: " + chain + std::string(path));
     }
+    Transaction load(*this);
     nlohmann::json json = ReadJson(path);
     loadingTemplates_.emplace_back(path);
     struct PopOnExit {
@@ -139,12 +165,15 @@ SceneObject& AssetDatabase::LoadTemplate(std::string_view path) {
     } pop{loadingTemplates_};
 
     ReadContext context(file, this);
+    ReadNesting::Measure measure(nesting_);
     TemplateBuilder builder(*this, context);
     std::unique_ptr<SceneObject> root = builder.Build(json);
     context.SetRoots({root.get()}, false);
     context.ResolvePending();
     SceneObject& prototype = *root;
-    templates_.emplace(std::string(path), std::move(root));
+    templates_.emplace(std::string(path), Loaded<SceneObject>{std::move(root), measure.Levels()});
+    started_.push_back({true, std::string(path)});
+    load.Commit();
     return prototype;
 }
 
@@ -152,7 +181,7 @@ SceneObject* AssetDatabase::FindTemplate(std::string_view path) {
     try {
         return &LoadTemplate(path);
     } catch (const DataError& error) {
-        Log::Error(error.what());
+        LogDataError(error);
         return nullptr;
     }
 }
@@ -161,11 +190,11 @@ std::string AssetDatabase::PathOf(const Object* object) const {
     if (!object) return {};
     if (const auto* asset = dynamic_cast<const Asset*>(object)) {
         auto it = assets_.find(asset->AssetPath());
-        if (it != assets_.end() && it->second.get() == asset) return asset->AssetPath();
+        if (it != assets_.end() && it->second.value.get() == asset) return asset->AssetPath();
         return {};
     }
-    for (const auto& [path, root] : templates_) {
-        if (root.get() == object) return path;
+    for (const auto& [path, loaded] : templates_) {
+        if (loaded.value.get() == object) return path;
     }
     return {};
 }

@@ -11,6 +11,8 @@
 #include "engine/core/Log.h"
 #include "engine/data/Asset.h"
 #include "engine/data/DataError.h"
+#include "engine/data/DataErrorCapture.h"
+#include "engine/data/ReadNesting.h"
 
 namespace engine {
 
@@ -20,7 +22,9 @@ class SceneObject;
 /// The designer's data under one assets folder. An asset or a template is named by its path
 /// under the folder without ".json" ("values/GameState", "templates/soldiers/Archer"), loaded
 /// once on first use and kept, shared, for the database's life. A load that fails keeps
-/// nothing and reports one message naming the file, the place in it and what was expected.
+/// nothing it started, not even the files it finished reading on the way (they may refer to it),
+/// and reports one message naming the file, the place in it and what was expected. No reading
+/// nests deeper than ReadNesting allows.
 class AssetDatabase {
 public:
     explicit AssetDatabase(std::string root);
@@ -53,11 +57,33 @@ public:
     /// Whether a path is one the database may read: relative, no "..", no backslash.
     static bool IsSafePath(std::string_view path);
 
+    /// How deep the reading in progress stands, for the readers of trees and references.
+    ReadNesting& Nesting() { return nesting_; }
+
 private:
+    class Transaction;
+    /// An entry a load in progress put in a table.
+    struct Started {
+        bool isTemplate;
+        std::string path;
+    };
+    /// Takes out the entries started after the first `keep`, the latest first.
+    void RollBack(std::size_t keep);
+
+    /// A file read, and the levels its reading took (none while it is read).
+    template <class T>
+    struct Loaded {
+        std::unique_ptr<T> value;
+        int levels = 0;
+    };
+
     std::string root_;
-    std::map<std::string, std::unique_ptr<Asset>, std::less<>> assets_;
-    std::map<std::string, std::unique_ptr<SceneObject>, std::less<>> templates_;
+    std::map<std::string, Loaded<Asset>, std::less<>> assets_;
+    std::map<std::string, Loaded<SceneObject>, std::less<>> templates_;
     std::vector<std::string> loadingTemplates_;
+    std::vector<Started> started_;
+    int loadsInProgress_ = 0;
+    ReadNesting nesting_;
 };
 
 template <class T>
@@ -67,7 +93,7 @@ T* AssetDatabase::Load(std::string_view path) {
         if (T* typed = dynamic_cast<T*>(asset)) return typed;
         Log::Error("the asset '" + std::string(path) + "' is not of the class asked for");
     } catch (const DataError& error) {
-        Log::Error(error.what());
+        LogDataError(error);
     }
     return nullptr;
 }

@@ -39,7 +39,11 @@ std::string ReadContext::Pointer() const {
 }
 
 void ReadContext::Fail(const std::string& problem) const {
-    throw DataError(file_, Pointer(), problem);
+    Fail(DataErrorKind::Invalid, problem);
+}
+
+void ReadContext::Fail(DataErrorKind kind, const std::string& problem) const {
+    throw DataError(kind, file_, Pointer(), problem);
 }
 
 void ReadContext::Defer(std::string path, std::function<std::string(Object&)> assign) {

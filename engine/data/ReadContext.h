@@ -16,12 +16,15 @@ class SceneObject;
 /// references inside the tree that wait for the tree to be complete.
 class ReadContext {
 public:
-    ReadContext(std::string file, AssetDatabase* assets) : file_(std::move(file)), assets_(assets) {}
+    ReadContext(std::string file, AssetDatabase* assets)
+        : file_(std::move(file)), assets_(assets) {}
 
     const std::string& File() const { return file_; }
     AssetDatabase* Assets() const { return assets_; }
     std::string Pointer() const;
+    /// Throws a DataError of that kind (Invalid without one) at the current place.
     [[noreturn]] void Fail(const std::string& problem) const;
+    [[noreturn]] void Fail(DataErrorKind kind, const std::string& problem) const;
 
     void Push(std::string segment) { pointer_.push_back(std::move(segment)); }
     void Push(std::size_t index) { pointer_.push_back(std::to_string(index)); }

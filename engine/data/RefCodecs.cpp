@@ -20,12 +20,20 @@ namespace {
 
 template <class Load>
 auto& LoadReferenced(const std::string& path, ReadContext& context, const char* kind, Load load) {
+    const int depth = context.Assets()->Nesting().Depth();
     try {
         return load();
     } catch (const DataError& error) {
-        const bool fileLevel = error.File() == path + ".json" && error.Pointer().empty() &&
-                               (error.Problem().starts_with("no such file") ||
-                                error.Problem().starts_with("not a path"));
+        // A file named below the top goes too deep with the levels above it: the fault of the
+        // place that names it. Named at the top, its depth is its own.
+        if (error.Kind() == DataErrorKind::TooDeep && depth > 0) {
+            context.Fail(DataErrorKind::TooDeep, std::string("with the ") + kind + " '" + path +
+                                                     "' here, the reading nests " +
+                                                     ReadNesting::Deeper());
+        }
+        const bool fileLevel =
+            error.File() == path + ".json" &&
+            (error.Kind() == DataErrorKind::NoSuchFile || error.Kind() == DataErrorKind::NotAPath);
         if (!fileLevel) throw;
         context.Fail(std::string("no ") + kind + " '" + path + "' (" + error.Problem() + ")");
     }

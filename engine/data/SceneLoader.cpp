@@ -1,8 +1,8 @@
 #include "engine/data/SceneLoader.h"
 
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/data/AssetDatabase.h"
+#include "engine/data/DataErrorCapture.h"
 #include "engine/data/FieldVisitor.h"
 #include "engine/data/TemplateBuilder.h"
 #include "engine/scene/SceneObject.h"
@@ -10,7 +10,9 @@
 namespace engine {
 namespace {
 
-std::string ScenePath(const std::string& name) { return "scenes/" + name; }
+std::string ScenePath(const std::string& name) {
+    return "scenes/" + name;
+}
 
 const nlohmann::json& RootsOf(const nlohmann::json& json, ReadContext& context) {
     if (!json.is_object()) detail::Expected(json, context, "a scene object {\"roots\": [...]}");
@@ -29,7 +31,8 @@ const nlohmann::json& RootsOf(const nlohmann::json& json, ReadContext& context) 
 
 std::vector<SceneObject*> Pointers(const std::vector<std::unique_ptr<SceneObject>>& roots) {
     std::vector<SceneObject*> out;
-    for (const auto& root : roots) out.push_back(root.get());
+    for (const auto& root : roots)
+        out.push_back(root.get());
     return out;
 }
 
@@ -55,7 +58,8 @@ std::vector<std::unique_ptr<SceneObject>> SceneLoader::BuildRoots(AssetDatabase&
 void SceneLoader::Install(const std::string& name,
                           std::vector<std::unique_ptr<SceneObject>> roots) {
     Engine::Current().Scenes().ReplaceActiveScene(name);
-    for (auto& root : roots) TemplateBuilder::Place(std::move(root), nullptr);
+    for (auto& root : roots)
+        TemplateBuilder::Place(std::move(root), nullptr);
 }
 
 bool SceneLoader::Load(const std::string& name, std::string* error) {
@@ -63,7 +67,7 @@ bool SceneLoader::Load(const std::string& name, std::string* error) {
     try {
         roots = BuildRoots(assets_, name);
     } catch (const DataError& failure) {
-        Log::Error(failure.what());
+        LogDataError(failure);
         if (error) *error = failure.what();
         return false;
     }
@@ -75,7 +79,9 @@ bool SceneLoader::Load(const std::string& name, std::string* error) {
 class BackgroundSceneLoad {
 public:
     BackgroundSceneLoad(AssetDatabase& assets, std::string name, std::shared_ptr<SceneLoad> state)
-        : assets_(assets), name_(std::move(name)), state_(std::move(state)),
+        : assets_(assets),
+          name_(std::move(name)),
+          state_(std::move(state)),
           context_(ScenePath(name_) + ".json", &assets) {}
 
     bool Done() const { return state_->done_; }
@@ -84,7 +90,7 @@ public:
         try {
             Advance();
         } catch (const DataError& failure) {
-            Log::Error(failure.what());
+            LogDataError(failure);
             state_->error_ = failure.what();
             state_->done_ = true;
         }

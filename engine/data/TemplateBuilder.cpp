@@ -2,6 +2,7 @@
 
 #include <set>
 #include <string>
+#include <utility>
 
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/FieldVisitor.h"
@@ -18,10 +19,12 @@ void RefuseUnknownKeys(const nlohmann::json& json, std::initializer_list<const c
                        ReadContext& context, const char* what) {
     for (auto it = json.begin(); it != json.end(); ++it) {
         bool found = false;
-        for (const char* key : known) found = found || it.key() == key;
+        for (const char* key : known)
+            found = found || it.key() == key;
         if (found) continue;
         std::string list;
-        for (const char* key : known) list += (list.empty() ? "" : ", ") + std::string(key);
+        for (const char* key : known)
+            list += (list.empty() ? "" : ", ") + std::string(key);
         PointerScope scope(context, it.key());
         context.Fail("unknown key '" + it.key() + "' of " + what + " (expected " + list + ")");
     }
@@ -81,6 +84,7 @@ void TemplateBuilder::ReadCommon(const nlohmann::json& json, SceneObject& object
 std::unique_ptr<SceneObject> TemplateBuilder::BuildPlain(const nlohmann::json& json) {
     RefuseUnknownKeys(json, {"name", "layer", "active", "transform", "components", "children"},
                       context_, "an object");
+    ReadNesting::Level level(assets_.Nesting(), context_);
     std::unique_ptr<SceneObject> object = SceneObject::MakeDetached("Object");
     ReadCommon(json, *object);
     ReadComponents(json, *object);
@@ -102,7 +106,8 @@ void TemplateBuilder::ReadComponents(const nlohmann::json& json, SceneObject& ob
             context_.Fail("a component names its class: {\"class\": \"Name\", ...fields}");
         }
         const std::string name = className->get<std::string>();
-        if (name == "Transform") context_.Fail("the transform is given by the object's \"transform\"");
+        if (name == "Transform")
+            context_.Fail("the transform is given by the object's \"transform\"");
         const TypeRegistry::ComponentClass* type = TypeRegistry::Instance().FindComponent(name);
         if (!type) context_.Fail("unknown component class '" + name + "'");
         Component& component = type->addBlank(object);
@@ -141,12 +146,13 @@ std::unique_ptr<SceneObject> TemplateBuilder::BuildInstance(const nlohmann::json
             prototype = &detail::LoadReferencedTemplate(path.get<std::string>(), context_);
         } catch (const DataError& error) {
             // A cycle is this file's fault, at this place; other problems belong to their file.
-            if (error.File() != context_.File() || error.Problem().find("cycle") == std::string::npos) {
-                throw;
-            }
-            context_.Fail(error.Problem());
+            if (error.Kind() != DataErrorKind::Cycle || error.File() != context_.File()) throw;
+            context_.Fail(DataErrorKind::Cycle, error.Problem());
         }
     }
+    // The copy's root takes the place the prototype's root took while it was read: the level
+    // opens once the prototype is read.
+    ReadNesting::Level level(assets_.Nesting(), context_);
     CloneMap map;
     std::unique_ptr<SceneObject> instance = CopyDetached(*prototype, map);
     ReadCommon(json, *instance);
@@ -170,8 +176,8 @@ void TemplateBuilder::ReadOverrides(const nlohmann::json& json, SceneObject& ins
             if (!p->is_string()) detail::Expected(*p, context_, "a path inside the instance");
             path = p->get<std::string>();
         }
-        SceneObject* target = context_.FindPath(path.starts_with("/") ? "." + path : path,
-                                                &instance);
+        SceneObject* target =
+            context_.FindPath(path.starts_with("/") ? "." + path : path, &instance);
         if (!target) context_.Fail("the override path '" + path + "' names no object");
         const nlohmann::json* className = Member(entry, "component");
         if (!className || !className->is_string()) context_.Fail("an override names its component");
@@ -209,7 +215,7 @@ nlohmann::json WriteObject(const SceneObject& object, const WriteContext& contex
     nlohmann::json transform = nlohmann::json::object();
     FieldVisitor transformVisitor(transform, context);
     object.GetTransform().Fields(transformVisitor);
-    out["transform"] = transform;
+    out["transform"] = std::move(transform);
     nlohmann::json components = nlohmann::json::array();
     for (std::size_t i = 1; i < object.ComponentCount(); ++i) {
         Component& component = object.ComponentAt(i);
@@ -218,14 +224,14 @@ nlohmann::json WriteObject(const SceneObject& object, const WriteContext& contex
         fields["class"] = name.empty() ? detail::ClassName(typeid(component)) : std::string(name);
         FieldVisitor visitor(fields, context);
         component.Fields(visitor);
-        components.push_back(fields);
+        components.push_back(std::move(fields));
     }
-    out["components"] = components;
+    out["components"] = std::move(components);
     nlohmann::json children = nlohmann::json::array();
     for (std::size_t i = 0; i < object.ChildCount(); ++i) {
         children.push_back(WriteObject(object.Child(i), context));
     }
-    out["children"] = children;
+    out["children"] = std::move(children);
     return out;
 }
 

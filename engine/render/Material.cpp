@@ -1,7 +1,7 @@
 #include "engine/render/Material.h"
 
 #include "engine/core/Log.h"
-#include "engine/data/DataError.h"
+#include "engine/data/DataErrorCapture.h"
 #include "engine/data/FieldVisitor.h"
 #include "engine/data/MathCodecs.h"
 #include "engine/data/TypeRegistry.h"
@@ -30,11 +30,13 @@ const Texture* Material::DrawnTexture() const {
     resolved_ = Texture::Load(root, texture, problem);
     if (!resolved_) {
         const std::string what = "texture '" + texture + "': " + problem;
-        // Written as the loader writes its errors, so that the asset check reports it once
-        // however many files reach this material.
-        Log::Error(AssetPath().empty()
-                       ? "a material's " + what
-                       : DataError::Format(AssetPath() + ".json", "/texture", what));
+        // A data error of the material's file, so that the asset check reports it once however
+        // many files reach this material.
+        if (AssetPath().empty()) {
+            Log::Error("a material's " + what);
+        } else {
+            LogDataError(DataError(AssetPath() + ".json", "/texture", what));
+        }
     }
     return resolved_;
 }

@@ -45,7 +45,19 @@ public:
     }
 };
 
+/// Logs its line as an error once loaded.
+class CheckEcho : public engine::Asset {
+public:
+    std::string line;
+    void Fields(engine::FieldVisitor& v) override {
+        Asset::Fields(v);
+        v.Field("line", line);
+    }
+    void OnLoaded() override { engine::Log::Error(line); }
+};
+
 RB_REGISTER_ASSET(CheckTuning, "CheckTuning");
+RB_REGISTER_ASSET(CheckEcho, "CheckEcho");
 RB_REGISTER_COMPONENT(CheckMarker, "CheckMarker");
 
 /// A folder of its own in the temporary folder, removed with it.
@@ -206,6 +218,29 @@ TEST(AssetCheck, ReportsAMaterialsMissingOrBrokenTextureOnceForItsFile) {
         EXPECT_TRUE(result.problems[i].starts_with(starts[i])) << result.problems[i];
     }
     EXPECT_EQ(result.out, "checked 4 files: 2 problems\n");
+}
+
+TEST(AssetCheck, PlacesEachProblemByTheFileItNamesNotByTheWordsOfItsLine) {
+    TempFolder folder;
+    folder.Write({
+        {"materials/Red Crate.json", R"({"class": "Material", "texture": "textures/Gone.png"})"},
+        {"templates/Crate.json", R"({"components": [{"class": "MeshRenderer",
+            "mesh": {"primitive": "Box"}, "materials": ["materials/Red Crate"]}]})"},
+        // An error line of its own that reads like another file's data error.
+        {"values/Echo.json", R"({"class": "CheckEcho", "line": "values/Other.json: /x: odd"})"},
+    });
+    Result result = Check(folder.Path());
+    EXPECT_EQ(result.code, 1);
+    const std::vector<std::string> starts = {
+        "materials/Red Crate.json: /texture: texture 'textures/Gone.png': no such file under ",
+        "values/Echo.json: values/Other.json: /x: odd",
+    };
+    ASSERT_EQ(result.problems.size(), starts.size());
+    for (std::size_t i = 0; i < starts.size(); ++i) {
+        EXPECT_TRUE(result.problems[i].starts_with(starts[i])) << result.problems[i];
+    }
+    EXPECT_EQ(result.problems[1], starts[1]) << "nothing says it was reached from elsewhere";
+    EXPECT_EQ(result.out, "checked 3 files: 2 problems\n");
 }
 
 TEST(AssetCheck, ReportsAUiImagesMissingPictureWhereItStands) {

@@ -154,14 +154,20 @@ struct BadCase {
     std::map<std::string, std::string> files;
     const char* load;  // a template path
     std::vector<std::string> expected;
+    DataErrorKind kind = DataErrorKind::Invalid;
 };
 
 const BadCase kBadCases[] = {
-    {"missing file", {}, "templates/Nope", {"templates/Nope.json: /: no such file"}},
+    {"missing file",
+     {},
+     "templates/Nope",
+     {"templates/Nope.json: /: no such file"},
+     DataErrorKind::NoSuchFile},
     {"malformed json",
      {{"templates/A.json", "{\"name\": \"A\",\n  \"components\": [}"}},
      "templates/A",
-     {"templates/A.json: /: malformed JSON at line 2, column 18"}},
+     {"templates/A.json: /: malformed JSON at line 2, column 18"},
+     DataErrorKind::Malformed},
     {"unknown class",
      {{"templates/A.json", R"({"components": [{"class": "Nope"}]})"}},
      "templates/A",
@@ -199,7 +205,8 @@ const BadCase kBadCases[] = {
       {"templates/B.json", R"({"children": [{"template": "templates/A"}]})"}},
      "templates/A",
      {"templates/B.json: /children/0/template: template cycle: templates/A -> templates/B -> "
-      "templates/A"}},
+      "templates/A"},
+     DataErrorKind::Cycle},
     {"argument missing where the event carries no value of its kind",
      {{"templates/A.json", R"({"components": [{"class": "TestUnit",
          "onHit": [{"target": ".", "method": "TestUnit.Hit"}]}]})"}},
@@ -220,6 +227,11 @@ const BadCase kBadCases[] = {
       {"values/Bad.json", R"({"class": "Nope"})"}},
      "templates/A",
      {"values/Bad.json: /class: unknown asset class 'Nope'"}},
+    {"an asset's own problem worded like a missing file",
+     {{"templates/A.json", R"({"components": [{"class": "TestUnit", "tuning": "values/Odd"}]})"},
+      {"values/Odd.json", R"({"class": "TestLink", "problem": "no such file as its sound"})"}},
+     "templates/A",
+     {"values/Odd.json: /: no such file as its sound"}},
     {"path leaving the assets folder",
      {{"templates/A.json", R"({"children": [{"template": "../../etc/passwd"}]})"}},
      "templates/A",
@@ -253,7 +265,13 @@ TEST(TemplateErrors, EachKindOfBadDataNamesFilePlaceAndProblemAndKeepsNothing) {
                 << c.name << "\n  got: " << log.Lines()[0].text << "\n  expected: " << fragment;
         }
         // Nothing half-built was kept: the same load fails the same way again.
-        EXPECT_EQ(data.Assets().FindTemplate(c.load), nullptr) << c.name;
+        try {
+            data.Assets().LoadTemplate(c.load);
+            ADD_FAILURE() << c.name << ": loaded the second time";
+        } catch (const DataError& error) {
+            EXPECT_EQ(error.what(), log.Lines()[0].text) << c.name;
+            EXPECT_EQ(error.Kind(), c.kind) << c.name;
+        }
         EXPECT_EQ(data.GetEngine().Scenes().ActiveScene().RootCount(), 0u) << c.name;
     }
 }

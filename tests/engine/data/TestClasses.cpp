@@ -5,6 +5,7 @@
 namespace engine::fixtures {
 
 RB_REGISTER_ASSET(Tuning, "TestTuning");
+RB_REGISTER_ASSET(Link, "TestLink");
 RB_REGISTER_COMPONENT(Marker, "TestMarker");
 RB_REGISTER_COMPONENT(Unit, "TestUnit");
 RB_REGISTER_METHOD(&Unit::Hit, "TestUnit.Hit");

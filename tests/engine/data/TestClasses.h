@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/data/Asset.h"
+#include "engine/data/DataError.h"
 #include "engine/data/FieldVisitor.h"
 #include "engine/events/Event.h"
 #include "engine/math/AnimationCurve.h"
@@ -98,6 +99,26 @@ public:
         v.Field("spawnable", spawnable);
         v.Field("onHit", onHit);
         v.Field("onDamage", onDamage);
+    }
+};
+
+/// A tuning that links to other assets and templates, and that can fail once read with a problem
+/// in its own words.
+class Link : public Tuning {
+public:
+    Ref<Link> next;
+    Ref<Unit> spawn;
+    int count = 0;
+    std::string problem;
+    void Fields(FieldVisitor& v) override {
+        Tuning::Fields(v);
+        v.Field("next", next);
+        v.Field("spawn", spawn);
+        v.Field("count", count);
+        v.Field("problem", problem);
+    }
+    void OnLoaded() override {
+        if (!problem.empty()) throw DataError(AssetPath() + ".json", "", problem);
     }
 };
 
