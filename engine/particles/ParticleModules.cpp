@@ -72,4 +72,9 @@ void CollisionModule::Fields(FieldVisitor& v) {
     v.Field("sendCollisionMessages", sendCollisionMessages);
 }
 
+void ExternalForcesModule::Fields(FieldVisitor& v) {
+    v.Field("enabled", enabled);
+    v.Field("influenceMask", influenceMask);
+}
+
 }  // namespace engine

@@ -95,4 +95,14 @@ struct CollisionModule {
     void Fields(FieldVisitor& v);
 };
 
+/// Lets ParticleAttractors pull the particles: those whose object is on a layer of
+/// `influenceMask`.
+struct ExternalForcesModule {
+    bool enabled = false;
+    /// A bit per layer.
+    int influenceMask = ~0;
+
+    void Fields(FieldVisitor& v);
+};
+
 }  // namespace engine

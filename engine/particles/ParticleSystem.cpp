@@ -9,6 +9,7 @@
 #include "engine/data/FieldVisitor.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/math/Random.h"
+#include "engine/particles/ParticleAttractor.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RangedField.h"
@@ -66,6 +67,7 @@ void ParticleSystem::Fields(FieldVisitor& v) {
     v.Field("emission", emission);
     v.Field("shape", shape);
     v.Field("collision", collision);
+    v.Field("externalForces", externalForces);
 }
 
 void ParticleSystem::OnCreate() {
@@ -222,8 +224,10 @@ void ParticleSystem::Emit(int count) {
 void ParticleSystem::Step(float dt) {
     if (!(dt > 0)) return;
     if (!particles_.empty()) {
+        GatherAttractions();
         const bool local = simulationSpace == ParticleSimulationSpace::Local;
-        const bool needWorld = local && (collision.enabled || gravityModifier != 0);
+        const bool needWorld =
+            local && (collision.enabled || gravityModifier != 0 || !attractions_.empty());
         const Matrix4x4 toWorld = needWorld ? SimulationToWorld() : Matrix4x4::Identity();
         const Matrix4x4 fromWorld = needWorld ? toWorld.Inverse() : Matrix4x4::Identity();
         Advance(dt, toWorld, fromWorld);
@@ -269,6 +273,7 @@ void ParticleSystem::Advance(float dt, const Matrix4x4& toWorld, const Matrix4x4
         bool dead = particle.age >= particle.lifetime;
         if (!dead) {
             particle.velocity += gravity;
+            if (!attractions_.empty()) Attract(particle, dt, toWorld, fromWorld);
             const Vector3 from = particle.position;
             particle.position += particle.velocity * dt;
             if (collision.enabled) Collide(particle, from, toWorld, fromWorld, dead);
@@ -281,6 +286,33 @@ void ParticleSystem::Advance(float dt, const Matrix4x4& toWorld, const Matrix4x4
             ++i;
         }
     }
+}
+
+void ParticleSystem::GatherAttractions() {
+    attractions_.clear();
+    if (!externalForces.enabled) return;
+    for (const ParticleAttractor* attractor : ParticleAttractor::AllAttractors()) {
+        if ((externalForces.influenceMask & (1 << attractor->Owner().Layer())) == 0) continue;
+        attractions_.push_back({attractor->GetTransform().Position(), attractor->strength,
+                                std::max(attractor->drag, 0.0f),
+                                attractor->range * attractor->range});
+    }
+}
+
+void ParticleSystem::Attract(Particle& particle, float dt, const Matrix4x4& toWorld,
+                             const Matrix4x4& fromWorld) const {
+    const Vector3 at = toWorld.MultiplyPoint3x4(particle.position);
+    Vector3 pull;
+    float drag = 0;
+    for (const Attraction& attraction : attractions_) {
+        const Vector3 offset = attraction.position - at;
+        if (attraction.rangeSqr > 0 && offset.SqrMagnitude() > attraction.rangeSqr) continue;
+        pull += offset * attraction.strength;
+        drag += attraction.drag;
+    }
+    // The exponential keeps a strong drag from reversing the velocity in a long step.
+    particle.velocity =
+        (particle.velocity + fromWorld.MultiplyVector(pull * dt)) * std::exp(-drag * dt);
 }
 
 void ParticleSystem::Collide(Particle& particle, Vector3 from, const Matrix4x4& toWorld,

@@ -22,7 +22,9 @@ namespace engine {
 /// (and its bursts) at once, a non-looping one stops emitting at the end and stops playing
 /// when its last particle dies. Particles are kept in a block of `maxParticles` made when the
 /// system is created, so stepping allocates nothing; the collision buffers grow to the most
-/// hits a frame has seen and are then reused.
+/// hits a frame has seen, and the list of attractors to the most that pulled it, and are then
+/// reused. With externalForces enabled, the ParticleAttractors on its influenceMask pull the
+/// live particles after gravity and before they move.
 ///
 /// Deactivating the object stops the system and clears it; activating it plays it again when
 /// playOnAwake. Once a non-looping system has played out by itself (not after Stop), its
@@ -61,6 +63,7 @@ public:
     EmissionModule emission;
     ShapeModule shape;
     CollisionModule collision;
+    ExternalForcesModule externalForces;
 
     void Fields(FieldVisitor& v) override;
     void OnCreate() override;
@@ -110,12 +113,24 @@ private:
         ObjectHandle body;    // the rigidbody's object, or none
     };
 
+    /// An attractor's pull as this step sees it, in world space.
+    struct Attraction {
+        Vector3 position;
+        float strength;
+        float drag;
+        float rangeSqr;  // 0: everywhere
+    };
+
     template <class F>
     void ForEachInTree(F&& f) const;
     void Step(float dt);
     void Advance(float dt, const Matrix4x4& toWorld, const Matrix4x4& fromWorld);
     void RunCycle(double from, double to);
     void FireBursts(double from, double to);
+    /// The attractors that pull this system now, into attractions_.
+    void GatherAttractions();
+    void Attract(Particle& particle, float dt, const Matrix4x4& toWorld,
+                 const Matrix4x4& fromWorld) const;
     void Collide(Particle& particle, Vector3 from, const Matrix4x4& toWorld,
                  const Matrix4x4& fromWorld, bool& dead);
     void AddReceiver(ObjectHandle object);
@@ -131,6 +146,7 @@ private:
     std::vector<Particle> particles_;
     std::vector<Hit> hits_;
     std::vector<ObjectHandle> receivers_;  // each object hit this frame, once
+    std::vector<Attraction> attractions_;  // grows to the most attractors seen, then reused
     double time_ = 0;
     double delayed_ = 0;  // seconds of the start delay gone by since Play
     double rateCarry_ = 0;
