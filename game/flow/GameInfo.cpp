@@ -2,6 +2,8 @@
 
 namespace Kelvo::Rankbrawl {
 
-const char* GameInfo::Version() { return RB_VERSION; }
+const char* GameInfo::Version() {
+    return RB_VERSION;
+}
 
 }  // namespace Kelvo::Rankbrawl

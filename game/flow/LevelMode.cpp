@@ -3,11 +3,14 @@
 #include "engine/core/Log.h"
 #include "engine/data/FieldVisitor.h"
 #include "engine/data/TypeRegistry.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 #include "engine/scene/Spawn.h"
 #include "framework/core/CentralBus.h"
 #include "framework/ui/UiManager.h"
 #include "game/battle/Level.h"
 #include "game/flow/SaveGameManager.h"
+#include "game/ui/CurrencyCounterOverlay.h"
 #include "game/ui/IngamePanel.h"
 #include "game/ui/MainPanel.h"
 #include "game/ui/ResultPanels.h"
@@ -105,6 +108,7 @@ void LevelMode::SetupLevel() {
 
     Kelvo::Base::UiManager* ui = Kelvo::Base::UiManager::Instance();
     MainPanel* panel = ui ? ui->ShowPanel<MainPanel>() : nullptr;
+    if (panel && save) panel->SetCoins(save->Coins());
     if (upgrades <= 0) {
         SetState(GameState::Ready);
         if (panel) panel->SetReady();
@@ -146,6 +150,9 @@ void LevelMode::SoldierUpgradedHandler(Kelvo::Events::SoldierUpgraded&) {
 }
 
 void LevelMode::NextLevel() {
+    if (Kelvo::Base::UiManager* ui = Kelvo::Base::UiManager::Instance()) {
+        ui->HideOverlay<CurrencyCounterOverlay>();
+    }
     Restart();
 }
 
@@ -159,6 +166,9 @@ void LevelMode::EnemyKilledHandler(Kelvo::Events::EnemyKilled&) {
     if (State() != GameState::Ingame) return;
     SetState(GameState::GameDone);
     if (SaveGameManager* save = SaveGameManager::Instance()) {
+        coinsBefore_ = save->Coins();
+        if (const Kelvo::Rankbrawl::Level* won = level.Get()) save->AddCoins(won->coins);
+        coinsAfter_ = save->Coins();
         save->OnLevelDone();
         save->SaveAndSync();
     }
@@ -207,6 +217,15 @@ engine::Routine LevelMode::GameDoneCo() {
     if (engine::Event<>* click = panel ? panel->OnNextClicked() : nullptr) {
         AddUniqueAutoEventListener(*click,
                                    engine::Delegate<void()>::Bind<&LevelMode::NextLevel>(this));
+    }
+    // The coins burst from the middle of the screen into the counter.
+    CurrencyCounterOverlay* counter = ui ? ui->ShowOverlay<CurrencyCounterOverlay>() : nullptr;
+    const engine::Camera* camera = engine::Camera::Main();
+    if (counter && camera) {
+        counter->SetCount(coinsBefore_);
+        const engine::Ray ray = camera->ScreenPointToRay(
+            {engine::Screen::Width() * 0.5f, engine::Screen::Height() * 0.5f, 0});
+        counter->RewardCoins(ray.GetPoint(10), coinsAfter_ - coinsBefore_, coinsAfter_, camera);
     }
 }
 

@@ -63,6 +63,8 @@ private:
     void Subscribe(bool on);
 
     bool readyStarted_ = false;
+    int coinsBefore_ = 0;
+    int coinsAfter_ = 0;
 };
 
 }  // namespace Kelvo::Rankbrawl

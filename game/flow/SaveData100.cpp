@@ -4,4 +4,5 @@
 
 void SaveData100::Fields(engine::FieldVisitor& v) {
     v.Field("level", level);
+    v.Field("coins", coins);
 }

@@ -1,5 +1,7 @@
 #include "game/flow/SaveGameManager.h"
 
+#include <limits>
+
 #include "engine/data/KeyValueStore.h"
 #include "engine/data/TypeRegistry.h"
 #include "framework/services/KelvoAnalyticsPelsa.h"
@@ -59,4 +61,11 @@ T SaveGameManager::Load(const std::string& tag, T defaultValue) {
 template <class T>
 void SaveGameManager::Save(const std::string& tag, const T& value) {
     file->Save(tag, value);
+}
+
+void SaveGameManager::AddCoins(int amount) {
+    if (amount <= 0) return;
+    const long long total = static_cast<long long>(saveData.coins) + amount;
+    saveData.coins = total > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max()
+                                                             : static_cast<int>(total);
 }

@@ -22,6 +22,9 @@ public:
 
     /// The 1-based number of the level to play.
     int Level() const { return saveData.level; }
+    int Coins() const { return saveData.coins; }
+    /// Adds won coins (a negative amount adds nothing); the total stops at the int limit.
+    void AddCoins(int amount);
 
     void OnLevelStarted();
     /// Reports the current level as completed, then moves on to the next one; does not save.

@@ -3,6 +3,8 @@
 #include "engine/data/FieldVisitor.h"
 #include "engine/data/TypeRegistry.h"
 
+#include <string>
+
 RB_REGISTER_COMPONENT(MainPanel, "MainPanel");
 RB_REGISTER_METHOD(&MainPanel::SetAsFeed, "MainPanel.SetAsFeed");
 RB_REGISTER_METHOD(&MainPanel::SetReady, "MainPanel.SetReady");
@@ -11,6 +13,7 @@ void MainPanel::Fields(engine::FieldVisitor& v) {
     BasePanel::Fields(v);
     v.Field("feedPanel", feedPanel);
     v.Field("chargeButton", chargeButton);
+    v.Field("coinsText", coinsText);
 }
 
 engine::Event<>* MainPanel::OnChargedClicked() const {
@@ -26,4 +29,8 @@ void MainPanel::SetAsFeed() {
 void MainPanel::SetReady() {
     if (feedPanel) feedPanel->Owner().SetActive(false);
     if (chargeButton) chargeButton->Owner().SetActive(true);
+}
+
+void MainPanel::SetCoins(int coins) {
+    if (coinsText) coinsText->text = std::to_string(coins);
 }

@@ -3,6 +3,7 @@
 #include "engine/events/Event.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "framework/ui/BasePanel.h"
 
 /// The screen before the fight: the feeding hint while soldiers are fed, then the start button.
@@ -12,6 +13,8 @@ public:
     engine::Ref<engine::ui::RectTransform> feedPanel;
     /// Starts the fight.
     engine::Ref<engine::ui::Button> chargeButton;
+    /// Shows the coins won so far; optional.
+    engine::Ref<engine::ui::Text> coinsText;
 
     void Fields(engine::FieldVisitor& v) override;
 
@@ -21,4 +24,5 @@ public:
     void SetAsFeed();
     /// The feeding section hidden, the start button shown.
     void SetReady();
+    void SetCoins(int coins);
 };

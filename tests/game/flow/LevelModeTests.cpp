@@ -22,6 +22,8 @@
 #include "game/flow/GameState.h"
 #include "game/flow/LevelMode.h"
 #include "game/flow/SaveGameManager.h"
+#include "game/ui/CurrencyCounter.h"
+#include "game/ui/CurrencyCounterOverlay.h"
 #include "game/ui/IngamePanel.h"
 #include "game/ui/MainPanel.h"
 #include "game/ui/ResultPanels.h"
@@ -211,14 +213,26 @@ TEST_F(LevelModeTest, AWinShowsTheLevelDonePanelSavesTheNextNumberAndNextBuildsI
     EXPECT_EQ(SaveGameManager::Instance()->Level(), 2);
     const auto saved = nlohmann::json::parse(ReadFile(game_.SaveFolder() / "savegame.json"));
     EXPECT_EQ(saved["SaveData100"]["level"], 2) << saved.dump();
+    const int reward = mode_->level->coins;
+    ASSERT_GT(reward, 0);
+    EXPECT_EQ(saved["SaveData100"]["coins"], reward) << saved.dump();
     game_.Step(35);
     EXPECT_EQ(Ui().GetCurrentPanelAs<GameDonePanel>(), nullptr);
     game_.Step(2);
     GameDonePanel* done = Ui().GetCurrentPanelAs<GameDonePanel>();
     ASSERT_NE(done, nullptr);
+    // The coins fly into the counter, which counts up to the new total.
+    ASSERT_TRUE(Ui().IsOverlayActive<CurrencyCounterOverlay>());
+    CurrencyCounter& counter = *Ui().GetOverlay<CurrencyCounterOverlay>()->counter;
+    EXPECT_TRUE(counter.IsCounting());
+    ASSERT_TRUE(game_.StepUntil([&] { return !counter.IsCounting(); }, 60 * 5));
+    EXPECT_EQ(counter.text->text, std::to_string(reward));
     const engine::Ref<Level> won = mode_->level;
     game_.Click(*done->nextButton);
     EXPECT_EQ(State(), GameState::Feed);
+    EXPECT_FALSE(Ui().IsOverlayActive<CurrencyCounterOverlay>());
+    EXPECT_EQ(Main().coinsText->text, std::to_string(reward))
+        << "the main panel shows the coins won";
     game_.Step();
     EXPECT_FALSE(won);
     EXPECT_NE(mode_->level.Get(), nullptr);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -80,7 +81,22 @@ TEST_F(SaveGameManagerTest, FirstRunPlaysLevelOneAndWritesNothingBeforeAPause) {
 
     engine::Application::SetPaused(true);
     EXPECT_EQ(nlohmann::json::parse(ReadBytes(File())),
-              nlohmann::json::parse(R"({"SaveData100": {"level": 1}})"));
+              nlohmann::json::parse(R"({"SaveData100": {"level": 1, "coins": 0}})"));
+}
+
+TEST_F(SaveGameManagerTest, CoinsAreKeptBesideTheLevelAndAnOlderSaveReadsNone) {
+    WriteBytes(File(), R"({"SaveData100": {"level": 4}})");
+    SaveGameManager& manager = CreateManager();
+    EXPECT_EQ(manager.Level(), 4);
+    EXPECT_EQ(manager.Coins(), 0);
+    manager.AddCoins(15);
+    manager.AddCoins(-5);
+    manager.AddCoins(std::numeric_limits<int>::max());
+    EXPECT_EQ(manager.Coins(), std::numeric_limits<int>::max());
+    manager.SaveAndSync();
+    const auto saved = nlohmann::json::parse(ReadBytes(File()));
+    EXPECT_EQ(saved["SaveData100"]["level"], 4);
+    EXPECT_EQ(saved["SaveData100"]["coins"], std::numeric_limits<int>::max());
 }
 
 TEST_F(SaveGameManagerTest, ReportsEachResultWithTheLevelItWasPlayedAt) {
