@@ -42,7 +42,8 @@ Engine::~Engine() {
     scenes_.TearDownAll(*this);
     routines_.Clear();
     // Services go in the reverse of their making: a later one may use an earlier one.
-    while (!services_.empty()) services_.pop_back();
+    while (!services_.empty())
+        services_.pop_back();
     current = nullptr;
 }
 
@@ -51,9 +52,13 @@ Engine& Engine::Current() {
     return *current;
 }
 
-Engine* Engine::TryCurrent() { return current; }
+Engine* Engine::TryCurrent() {
+    return current;
+}
 
-void Engine::AddSystem(EngineSystem& system) { systems_.push_back(&system); }
+void Engine::AddSystem(EngineSystem& system) {
+    systems_.push_back(&system);
+}
 
 void Engine::RemoveSystem(EngineSystem& system) {
     // A system may remove itself from its own stage: leave a hole, closed at the frame's end.
@@ -61,7 +66,8 @@ void Engine::RemoveSystem(EngineSystem& system) {
 }
 
 void Engine::StepFrames(int count) {
-    for (int i = 0; i < count; ++i) Step();
+    for (int i = 0; i < count; ++i)
+        Step();
 }
 
 void Engine::Step() {
@@ -110,20 +116,7 @@ void Engine::Step(float deltaSeconds) {
     ++time.frameCount;
 
     ForEachSystem([](EngineSystem& s) { s.PollInput(); });
-
-    // A step is taken when the accumulator holds a fixed delta, give or take float rounding.
-    accumulator_ += time.deltaTime;
-    physicsStepsLastFrame_ = 0;
-    const double fixed = time.fixedDeltaTime;
-    while (accumulator_ + fixed * 1e-4 >= fixed) {
-        accumulator_ = std::max(0.0, accumulator_ - fixed);
-        time.inPhysicsStep = true;
-        RunHook(physicsTicks_, "PhysicsTick", true, [](Component& c) { c.PhysicsTick(); });
-        ForEachSystem([&time](EngineSystem& s) { s.FixedStep(time.fixedDeltaTime); });
-        time.inPhysicsStep = false;
-        ++physicsStepsLastFrame_;
-    }
-
+    StepPhysics();
     RunBegins();
     RunHook(ticks_, "Tick", true, [](Component& c) { c.Tick(); });
     routines_.Update();
@@ -133,6 +126,33 @@ void Engine::Step(float deltaSeconds) {
     ForEachSystem([](EngineSystem& s) { s.Render(); });
     Flush();
     std::erase(systems_, nullptr);
+}
+
+void Engine::StepPhysics() {
+    Time::State& time = Time::Mutable();
+    // A step is taken when the accumulator holds a fixed delta, give or take float rounding.
+    accumulator_ += time.deltaTime;
+    physicsStepsLastFrame_ = 0;
+    const double fixed = time.fixedDeltaTime;
+    const auto most = static_cast<std::size_t>(time.maximumPhysicsSteps);
+    while (accumulator_ + fixed * 1e-4 >= fixed) {
+        if (physicsStepsLastFrame_ == most) {
+            // Catching up would make the next frame longer still: physics falls behind instead.
+            if (!physicsBehindLogged_) {
+                Log::Warning("a frame needed more than " + std::to_string(most) +
+                             " physics steps; the physics time beyond them is dropped");
+                physicsBehindLogged_ = true;
+            }
+            accumulator_ = 0;
+            break;
+        }
+        accumulator_ = std::max(0.0, accumulator_ - fixed);
+        time.inPhysicsStep = true;
+        RunHook(physicsTicks_, "PhysicsTick", true, [](Component& c) { c.PhysicsTick(); });
+        ForEachSystem([&time](EngineSystem& s) { s.FixedStep(time.fixedDeltaTime); });
+        time.inPhysicsStep = false;
+        ++physicsStepsLastFrame_;
+    }
 }
 
 template <class F>
@@ -261,8 +281,12 @@ void Engine::DispatchQuit() {
     RunHook(quits_, "OnQuit", false, [](Component& c) { c.OnQuit(); });
 }
 
-void Destroy(SceneObject& object) { Engine::Current().Destroy(object); }
+void Destroy(SceneObject& object) {
+    Engine::Current().Destroy(object);
+}
 
-void DestroyImmediate(SceneObject& object) { Engine::Current().DestroyImmediate(object); }
+void DestroyImmediate(SceneObject& object) {
+    Engine::Current().DestroyImmediate(object);
+}
 
 }  // namespace engine

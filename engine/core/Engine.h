@@ -26,8 +26,8 @@ struct EngineOptions {
 ///
 /// Step() is one frame, in this order:
 ///  1. input (systems' PollInput)
-///  2. physics: the fixed-step accumulator runs 0..n steps of Time::FixedDeltaTime(); each
-///     calls the PhysicsTick hooks, then the systems' FixedStep
+///  2. physics: the fixed-step accumulator runs 0..Time::MaximumPhysicsSteps() steps of
+///     Time::FixedDeltaTime(); each calls the PhysicsTick hooks, then the systems' FixedStep
 ///  3. Begin for components waiting for their first frame
 ///  4. Tick, by class TickOrder, then creation order
 ///  5. routines resume; systems' AfterRoutines (tweens)
@@ -88,6 +88,8 @@ private:
     void DisableComponent(Component& component);
     void TearDown(SceneObject& object);
     void Flush();
+    /// The fixed steps this frame's game time owes, up to the cap.
+    void StepPhysics();
     void RunBegins();
     template <class F>
     void ForEachSystem(F&& f);
@@ -109,6 +111,7 @@ private:
     std::uint64_t creationCounter_ = 0;
     double accumulator_ = 0;
     std::size_t physicsStepsLastFrame_ = 0;
+    bool physicsBehindLogged_ = false;
     std::chrono::steady_clock::time_point lastFrame_;
     bool clockStarted_ = false;
 };
