@@ -18,17 +18,6 @@ Engine* current = nullptr;
 // Objects destroyed by OnDestroy are flushed in the same frame, up to this many rounds.
 constexpr int kFlushPasses = 16;
 
-void LogHookFailure(const char* hook, const Component& component, const char* what) {
-    std::string text = hook;
-    text += " of ";
-    text += typeid(component).name();
-    text += " on '";
-    text += component.Owner().Name();
-    text += "' failed: ";
-    text += what;
-    Log::Error(text);
-}
-
 }  // namespace
 
 Engine::Engine(EngineOptions options) : options_(options) {
@@ -54,6 +43,17 @@ Engine& Engine::Current() {
 
 Engine* Engine::TryCurrent() {
     return current;
+}
+
+void Engine::ReportHookFailure(const char* name, const Component& component, const char* what) {
+    std::string text = name;
+    text += " of ";
+    text += typeid(component).name();
+    text += " on '";
+    text += component.Owner().Name();
+    text += "' failed: ";
+    text += what;
+    Log::Error(text);
 }
 
 void Engine::AddSystem(EngineSystem& system) {
@@ -83,8 +83,8 @@ void Engine::Step() {
     Step(delta);
 }
 
-template <class Call>
-void Engine::RunHook(HookList& list, const char* hook, bool afterBegin, Call call) {
+template <class Hook, class... Args>
+void Engine::RunHook(HookList& list, const char* name, bool afterBegin, Hook hook, Args... args) {
     // Hooks may run frames of their own (a hook that steps a tool), so keep our own snapshot.
     std::vector<HookList::Entry> entries;
     entries.swap(snapshot_);
@@ -95,13 +95,7 @@ void Engine::RunHook(HookList& list, const char* hook, bool afterBegin, Call cal
             component->owner_->destroying_) {
             continue;
         }
-        try {
-            call(*component);
-        } catch (const std::exception& error) {
-            LogHookFailure(hook, *component, error.what());
-        } catch (...) {
-            LogHookFailure(hook, *component, "unknown exception");
-        }
+        CallHook(name, *component, hook, args...);
     }
     entries.swap(snapshot_);
 }
@@ -118,10 +112,10 @@ void Engine::Step(float deltaSeconds) {
     ForEachSystem([](EngineSystem& s) { s.PollInput(); });
     StepPhysics();
     RunBegins();
-    RunHook(ticks_, "Tick", true, [](Component& c) { c.Tick(); });
+    RunHook(ticks_, "Tick", true, &Component::Tick);
     routines_.Update();
     ForEachSystem([](EngineSystem& s) { s.AfterRoutines(); });
-    RunHook(lateTicks_, "LateTick", true, [](Component& c) { c.LateTick(); });
+    RunHook(lateTicks_, "LateTick", true, &Component::LateTick);
     ForEachSystem([](EngineSystem& s) { s.UpdateCameras(); });
     ForEachSystem([](EngineSystem& s) { s.Render(); });
     Flush();
@@ -148,7 +142,7 @@ void Engine::StepPhysics() {
         }
         accumulator_ = std::max(0.0, accumulator_ - fixed);
         time.inPhysicsStep = true;
-        RunHook(physicsTicks_, "PhysicsTick", true, [](Component& c) { c.PhysicsTick(); });
+        RunHook(physicsTicks_, "PhysicsTick", true, &Component::PhysicsTick);
         ForEachSystem([&time](EngineSystem& s) { s.FixedStep(time.fixedDeltaTime); });
         time.inPhysicsStep = false;
         ++physicsStepsLastFrame_;
@@ -175,13 +169,7 @@ void Engine::RunBegins() {
                 component->begun_ = false;  // queued again when next enabled
                 continue;
             }
-            try {
-                component->Begin();
-            } catch (const std::exception& error) {
-                LogHookFailure("Begin", *component, error.what());
-            } catch (...) {
-                LogHookFailure("Begin", *component, "unknown exception");
-            }
+            CallHook("Begin", *component, &Component::Begin);
         }
         beginBatch_.clear();
     }
@@ -206,7 +194,7 @@ void Engine::EnableComponent(Component& component) {
         component.beginPending_ = true;
         beginQueue_.push_back(component.Handle());
     }
-    component.OnEnable();
+    CallHook("OnEnable", component, &Component::OnEnable);
 }
 
 void Engine::DisableComponent(Component& component) {
@@ -214,7 +202,7 @@ void Engine::DisableComponent(Component& component) {
     component.live_ = false;
     ForEachHookList(component, [&component](HookList& list) { list.Remove(component); });
     routines_.StopAll(component);
-    component.OnDisable();
+    CallHook("OnDisable", component, &Component::OnDisable);
 }
 
 void Engine::Destroy(SceneObject& object) {
@@ -237,11 +225,7 @@ void Engine::TearDown(SceneObject& object) {
         routines_.StopAll(component);
         if (!component.created_) continue;
         component.created_ = false;
-        try {
-            component.OnDestroy();
-        } catch (const std::exception& error) {
-            LogHookFailure("OnDestroy", component, error.what());
-        }
+        CallHook("OnDestroy", component, &Component::OnDestroy);
         routines_.StopAll(component);
     }
 }
@@ -274,11 +258,11 @@ void Engine::Flush() {
 }
 
 void Engine::DispatchPause(bool paused) {
-    RunHook(pauses_, "OnPause", false, [paused](Component& c) { c.OnPause(paused); });
+    RunHook(pauses_, "OnPause", false, &Component::OnPause, paused);
 }
 
 void Engine::DispatchQuit() {
-    RunHook(quits_, "OnQuit", false, [](Component& c) { c.OnQuit(); });
+    RunHook(quits_, "OnQuit", false, &Component::OnQuit);
 }
 
 void Destroy(SceneObject& object) {

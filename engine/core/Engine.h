@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <vector>
 
@@ -95,8 +96,13 @@ private:
     void ForEachSystem(F&& f);
     /// Calls the hook on each live component of the list; with afterBegin, not on those whose
     /// Begin is still to come.
-    template <class Call>
-    void RunHook(HookList& list, const char* hook, bool afterBegin, Call call);
+    template <class Hook, class... Args>
+    void RunHook(HookList& list, const char* name, bool afterBegin, Hook hook, Args... args);
+    /// Every hook call of every stage goes through here: what the hook throws is logged, and
+    /// the caller goes on with the next one.
+    template <class Hook, class... Args>
+    static void CallHook(const char* name, Component& component, Hook hook, Args... args);
+    static void ReportHookFailure(const char* name, const Component& component, const char* what);
     std::uint64_t NextCreationOrder() { return ++creationCounter_; }
 
     EngineOptions options_;
@@ -115,6 +121,17 @@ private:
     std::chrono::steady_clock::time_point lastFrame_;
     bool clockStarted_ = false;
 };
+
+template <class Hook, class... Args>
+void Engine::CallHook(const char* name, Component& component, Hook hook, Args... args) {
+    try {
+        (component.*hook)(args...);
+    } catch (const std::exception& error) {
+        ReportHookFailure(name, component, error.what());
+    } catch (...) {
+        ReportHookFailure(name, component, "unknown exception");
+    }
+}
 
 namespace detail {
 template <class T>

@@ -18,7 +18,8 @@ SceneObject::SceneObject(std::string name) : Object(std::move(name)) {
 SceneObject::~SceneObject() {
     children_.clear();
     // Transform goes last: other components may still read it while they are freed.
-    while (components_.size() > 1) components_.pop_back();
+    while (components_.size() > 1)
+        components_.pop_back();
     components_.clear();
 }
 
@@ -90,7 +91,7 @@ void SceneObject::ActivateTree() {
         Component& component = *components_[i];
         if (!component.created_) {
             component.created_ = true;
-            component.OnCreate();
+            Engine::CallHook("OnCreate", component, &Component::OnCreate);
             if (!ActiveInHierarchy()) return;
         }
         if (component.enabled_) {
@@ -123,7 +124,7 @@ Component& SceneObject::AddComponent(std::unique_ptr<Component> component,
     components_.push_back(std::move(component));
     if (ActiveInHierarchy()) {
         added.created_ = true;
-        added.OnCreate();
+        Engine::CallHook("OnCreate", added, &Component::OnCreate);
         if (added.enabled_ && ActiveInHierarchy()) Engine::Current().EnableComponent(added);
     }
     return added;
@@ -131,13 +132,15 @@ Component& SceneObject::AddComponent(std::unique_ptr<Component> component,
 
 SceneObject& SceneObject::Root() {
     SceneObject* object = this;
-    while (object->parent_) object = object->parent_;
+    while (object->parent_)
+        object = object->parent_;
     return *object;
 }
 
 Scene* SceneObject::GetScene() const {
     const SceneObject* object = this;
-    while (object->parent_) object = object->parent_;
+    while (object->parent_)
+        object = object->parent_;
     return object->scene_;
 }
 

@@ -79,8 +79,8 @@ TEST_F(LifecycleTest, SpawnedTreeRunsCreateAndEnableParentsFirstThenBeginBeforeF
     engine.Step();
     Journal frame = Take();
     Journal begins(frame.begin(), frame.begin() + 6);
-    EXPECT_EQ(begins, (Journal{"r.Begin", "c.Begin", "g.Begin", "r'.Begin", "c'.Begin",
-                               "g'.Begin"}));
+    EXPECT_EQ(begins,
+              (Journal{"r.Begin", "c.Begin", "g.Begin", "r'.Begin", "c'.Begin", "g'.Begin"}));
     EXPECT_EQ(frame[6], "r.Tick");
 }
 
@@ -180,7 +180,8 @@ TEST_F(LifecycleTest, DestroyDuringTickKeepsObjectUsableToTheEndOfTheFrame) {
     EXPECT_FALSE(childProbe);
 
     // The freed slots are reused by new objects; the old refs stay empty.
-    for (int i = 0; i < 8; ++i) SceneObject::Create("filler");
+    for (int i = 0; i < 8; ++i)
+        SceneObject::Create("filler");
     EXPECT_FALSE(victimRef);
     EXPECT_FALSE(childProbe);
     EXPECT_EQ(engine.Scenes().ActiveScene().RootCount(), 9u);
@@ -216,7 +217,8 @@ TEST_F(LifecycleTest, OnDestroyMaySpawnAndDestroyInTheSameFlush) {
 }
 
 TEST_F(LifecycleTest, OnlyComponentsThatOverrideTickAreOnTheTickList) {
-    for (int i = 0; i < 50; ++i) SceneObject::Create("idle").Add<Idle>();
+    for (int i = 0; i < 50; ++i)
+        SceneObject::Create("idle").Add<Idle>();
     EXPECT_EQ(engine.TickCount(), 0u);
     SceneObject& probe = Make("p");
     EXPECT_EQ(engine.TickCount(), 1u);
@@ -265,6 +267,64 @@ TEST_F(LifecycleTest, HookFailureIsLoggedAndTheFrameGoesOn) {
     EXPECT_NE(std::find(journal.begin(), journal.end(), "good.Tick"), journal.end());
 }
 
+// Throws from the one hook it is told to: a std::exception, or with `plain` an int.
+class Thrower : public Component {
+public:
+    std::string in;
+    bool plain = false;
+    void OnCreate() override { Maybe("OnCreate"); }
+    void OnEnable() override { Maybe("OnEnable"); }
+    void OnDisable() override { Maybe("OnDisable"); }
+    void Begin() override { Maybe("Begin"); }
+    void OnDestroy() override { Maybe("OnDestroy"); }
+    void CopyFrom(const Component& original, const CloneMap& map) override {
+        Component::CopyFrom(original, map);
+        in = static_cast<const Thrower&>(original).in;
+        plain = static_cast<const Thrower&>(original).plain;
+    }
+
+private:
+    void Maybe(const char* hook) {
+        if (in != hook) return;
+        if (plain) throw 7;
+        throw std::runtime_error("boom");
+    }
+};
+
+TEST_F(LifecycleTest, NoHookFailureLeavesTheFrameOrStopsTheHooksAfterIt) {
+    struct Case {
+        const char* in;
+        bool plain;
+    };
+    const Case cases[] = {{"OnCreate", false}, {"OnEnable", false},  {"OnEnable", true},
+                          {"Begin", true},     {"OnDisable", false}, {"OnDestroy", true}};
+    SceneObject& holder = SceneObject::Create("templates");
+    holder.SetActive(false);
+    SceneObject& original = SceneObject::Create("t", &holder);
+    Thrower& thrower = original.Add<Thrower>();
+    original.Add<Probe>().tag = "t";
+    Make("c", &original);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.in) + (c.plain ? ", not a std::exception" : ""));
+        thrower.in = c.in;
+        thrower.plain = c.plain;
+        LogCapture log;
+        Take();
+        SceneObject* copy = nullptr;
+        ASSERT_NO_THROW(copy = &Spawn(original));
+        EXPECT_NO_THROW(engine.Step());
+        Destroy(*copy);
+        EXPECT_NO_THROW(engine.Step());
+        // The probe after the failing component on its object and the child's get every hook.
+        EXPECT_EQ(Take(),
+                  (Journal{"t'.OnCreate", "t'.OnEnable", "c'.OnCreate", "c'.OnEnable", "t'.Begin",
+                           "c'.Begin", "t'.Tick", "c'.Tick", "t'.LateTick", "c'.LateTick",
+                           "c'.OnDisable", "c'.OnDestroy", "t'.OnDisable", "t'.OnDestroy"}));
+        EXPECT_EQ(log.Count(LogLevel::Error, std::string(c.in) + " of "), 1u);
+        EXPECT_EQ(engine.TickCount(), 0u);
+    }
+}
+
 TEST_F(LifecycleTest, SurvivorsStayWhenTheActiveSceneIsReplaced) {
     SceneObject& survivor = Make("s");
     Make("sChild", &survivor);
@@ -287,7 +347,8 @@ TEST_F(LifecycleTest, FindAllSkipsInactiveObjectsUnlessAskedAndKeepsDisabledComp
 
     auto tags = [](const std::vector<Probe*>& probes) {
         Journal out;
-        for (Probe* p : probes) out.push_back(p->tag);
+        for (Probe* p : probes)
+            out.push_back(p->tag);
         return out;
     };
     EXPECT_EQ(tags(engine.Scenes().FindAll<Probe>()), (Journal{"a", "c"}));
