@@ -186,7 +186,8 @@ void Engine::ForEachHookList(const Component& component, F&& f) {
 }
 
 void Engine::EnableComponent(Component& component) {
-    if (component.live_) return;
+    // What is marked for destruction never comes to life: its teardown may be over already.
+    if (component.live_ || component.owner_->destroying_) return;
     component.live_ = true;
     ForEachHookList(component, [&component](HookList& list) { list.Add(component); });
     if ((component.type_->hooks & kHookBegin) && !component.begun_) {
@@ -212,10 +213,20 @@ void Engine::Destroy(SceneObject& object) {
 }
 
 void Engine::TearDown(SceneObject& object) {
-    // Children first; what a hook adds meanwhile is torn down with the rest.
+    // A hook may move a live object into the subtree, or reorder it, behind the pass: go over
+    // it again until a pass sees the hierarchy stay as it was.
+    std::uint64_t edits;
+    do {
+        edits = hierarchyEdits_;
+        TearDownPass(object);
+    } while (edits != hierarchyEdits_);
+}
+
+void Engine::TearDownPass(SceneObject& object) {
+    // Children first; what a hook adds meanwhile never comes to life, so it needs nothing.
     for (std::size_t i = 0; i < object.children_.size(); ++i) {
         object.children_[i]->destroying_ = true;
-        TearDown(*object.children_[i]);
+        TearDownPass(*object.children_[i]);
     }
     for (std::size_t i = 0; i < object.components_.size(); ++i) {
         DisableComponent(*object.components_[i]);

@@ -87,7 +87,9 @@ private:
     void ForEachHookList(const Component& component, F&& f);
     void EnableComponent(Component& component);
     void DisableComponent(Component& component);
+    /// OnDisable and OnDestroy on everything in the subtree that still needs them.
     void TearDown(SceneObject& object);
+    void TearDownPass(SceneObject& object);
     void Flush();
     /// The fixed steps this frame's game time owes, up to the cap.
     void StepPhysics();
@@ -115,6 +117,8 @@ private:
     std::vector<ObjectHandle> beginQueue_, beginBatch_;
     std::vector<ObjectHandle> destroyQueue_, destroyBatch_;
     std::uint64_t creationCounter_ = 0;
+    /// Counts the moves of objects in the hierarchy, so that a teardown sees hooks move them.
+    std::uint64_t hierarchyEdits_ = 0;
     double accumulator_ = 0;
     std::size_t physicsStepsLastFrame_ = 0;
     bool physicsBehindLogged_ = false;

@@ -85,23 +85,25 @@ void SceneObject::SetActive(bool active) {
 
 void SceneObject::ActivateTree() {
     Engine& engine = Engine::Current();
-    // Hooks may add components or children, or deactivate this object again: index loops and
-    // a check after every call.
+    // Hooks may add components or children, deactivate this object again or destroy it: index
+    // loops and a check after every call. What is marked for destruction never comes to life.
+    auto goesOn = [this] { return !destroying_ && ActiveInHierarchy(); };
+    if (destroying_) return;
     for (std::size_t i = 0; i < components_.size(); ++i) {
         Component& component = *components_[i];
         if (!component.created_) {
             component.created_ = true;
             Engine::CallHook("OnCreate", component, &Component::OnCreate);
-            if (!ActiveInHierarchy()) return;
+            if (!goesOn()) return;
         }
         if (component.enabled_) {
             engine.EnableComponent(component);
-            if (!ActiveInHierarchy()) return;
+            if (!goesOn()) return;
         }
     }
     for (std::size_t i = 0; i < children_.size(); ++i) {
         if (children_[i]->activeSelf_) children_[i]->ActivateTree();
-        if (!ActiveInHierarchy()) return;
+        if (!goesOn()) return;
     }
 }
 
@@ -122,7 +124,7 @@ Component& SceneObject::AddComponent(std::unique_ptr<Component> component,
     added.type_ = &type;
     if (Engine* engine = Engine::TryCurrent()) added.creationOrder_ = engine->NextCreationOrder();
     components_.push_back(std::move(component));
-    if (ActiveInHierarchy()) {
+    if (!destroying_ && ActiveInHierarchy()) {
         added.created_ = true;
         Engine::CallHook("OnCreate", added, &Component::OnCreate);
         if (added.enabled_ && ActiveInHierarchy()) Engine::Current().EnableComponent(added);
@@ -187,6 +189,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPose) {
     bool wasActive = ActiveInHierarchy();
 
     InsertUnder(TakeFromOwner(), parent, scene);
+    ++Engine::Current().hierarchyEdits_;
     Transform::Touch();
     if (parent && parent->destroying_) {
         ForEachInHierarchy([](SceneObject& o) { o.destroying_ = true; });
@@ -222,6 +225,7 @@ void SceneObject::SetSiblingIndex(std::size_t index) {
     auto& siblings = parent_ ? parent_->children_ : scene_->roots_;
     std::size_t from = SiblingIndex();
     index = std::min(index, siblings.size() - 1);
+    if (Engine* engine = Engine::TryCurrent()) ++engine->hierarchyEdits_;
     std::unique_ptr<SceneObject> self = std::move(siblings[from]);
     siblings.erase(siblings.begin() + static_cast<std::ptrdiff_t>(from));
     siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(index), std::move(self));

@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Spawn.h"
 #include "engine/scene/Transform.h"
@@ -17,6 +22,9 @@ std::vector<std::string> journal;
 // Records every hook it gets as "tag.Hook".
 class Probe : public Component {
 public:
+    Probe() = default;
+    explicit Probe(std::string tag) : tag(std::move(tag)) {}
+
     std::string tag;
     void OnCreate() override { Note("OnCreate"); }
     void OnEnable() override { Note("OnEnable"); }
@@ -43,7 +51,7 @@ protected:
     // An object with a probe tagged like the object.
     SceneObject& Make(const std::string& name, SceneObject* parent = nullptr) {
         SceneObject& object = SceneObject::Create(name, parent);
-        object.Add<Probe>().tag = name;
+        object.Add<Probe>(name);
         return object;
     }
 
@@ -60,6 +68,37 @@ protected:
 };
 
 using Journal = std::vector<std::string>;
+
+// Runs a test's action when its object is destroyed.
+struct OnDestroyAction : Component {
+    std::function<void()> action;
+    void OnDestroy() override {
+        if (action) action();
+    }
+};
+
+// Every probe that got OnCreate got OnDestroy, exactly once, and every one that got OnEnable got
+// OnDisable as often.
+void ExpectBalanced(const Journal& journal) {
+    struct Counts {
+        int created = 0, destroyed = 0, enabled = 0, disabled = 0;
+    };
+    std::map<std::string, Counts> byTag;
+    for (const std::string& line : journal) {
+        const std::string tag = line.substr(0, line.find('.'));
+        const std::string hook = line.substr(line.find('.') + 1);
+        Counts& counts = byTag[tag];
+        counts.created += hook == "OnCreate";
+        counts.destroyed += hook == "OnDestroy";
+        counts.enabled += hook == "OnEnable";
+        counts.disabled += hook == "OnDisable";
+    }
+    for (const auto& [tag, counts] : byTag) {
+        EXPECT_EQ(counts.created, counts.destroyed) << tag;
+        EXPECT_LE(counts.destroyed, 1) << tag;
+        EXPECT_EQ(counts.enabled, counts.disabled) << tag;
+    }
+}
 
 TEST_F(LifecycleTest, SpawnedTreeRunsCreateAndEnableParentsFirstThenBeginBeforeFirstTick) {
     SceneObject& root = SceneObject::Create("template");
@@ -214,6 +253,88 @@ TEST_F(LifecycleTest, OnDestroyMaySpawnAndDestroyInTheSameFlush) {
     EXPECT_FALSE(otherRef);
     engine.Step();
     EXPECT_EQ(Take().front(), "t'.Begin");
+}
+
+TEST_F(LifecycleTest, NothingBroughtIntoADyingTreeOutlivesItsTeardown) {
+    struct Case {
+        const char* name;
+        const char* forbidden;  // no teardown journal line starts so
+        // Builds what the case needs around `dying` (children "a" and "b" with probes) and
+        // returns what the dying object's OnDestroy does.
+        std::function<std::function<void()>(SceneObject& dying)> arrange;
+    };
+    const Case cases[] = {
+        {"spawns under itself", "t'.",
+         [this](SceneObject& dying) {
+             SceneObject& original = Template("t");
+             return [&dying, &original] { Spawn(original, &dying); };
+         }},
+        {"adds a component", "added.",
+         [](SceneObject& dying) { return [&dying] { dying.Add<Probe>().tag = "added"; }; }},
+        {"activates an inactive child", "i.",
+         [](SceneObject& dying) {
+             SceneObject& inactive = SceneObject::Create("i", &dying);
+             inactive.SetActive(false);
+             inactive.Add<Probe>("i");
+             return [&inactive] { inactive.SetActive(true); };
+         }},
+        {"enables a disabled component", "off.OnEnable",
+         [](SceneObject& dying) {
+             Probe& off = dying.Add<Probe>("off");
+             off.SetEnabled(false);
+             return [&off] { off.SetEnabled(true); };
+         }},
+        {"takes in a live object", "-",
+         [this](SceneObject& dying) {
+             SceneObject& outsider = Make("x");
+             return [&dying, &outsider] { outsider.SetParent(&dying.Child(0)); };
+         }},
+        {"reorders children already torn down", "-",
+         [](SceneObject& dying) {
+             auto& early = dying.Child(0).Add<OnDestroyAction>();
+             early.action = [&dying] { dying.Child(1).SetSiblingIndex(0); };
+             return std::function<void()>();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Take();
+        SceneObject& dying = Make("d");
+        Make("a", &dying);
+        Make("b", &dying);
+        auto& onDestroy = dying.Add<OnDestroyAction>();
+        onDestroy.action = c.arrange(dying);
+        engine.Step();
+        Journal life = Take();
+
+        Destroy(dying);
+        engine.Step();
+        const Journal teardown = Take();
+        for (const std::string& line : teardown)
+            EXPECT_NE(line.rfind(c.forbidden, 0), 0u) << line;
+        life.insert(life.end(), teardown.begin(), teardown.end());
+        ExpectBalanced(life);
+        EXPECT_EQ(engine.TickCount(), 0u);
+        engine.Step();
+        EXPECT_TRUE(Take().empty());
+    }
+}
+
+TEST_F(LifecycleTest, ColliderActivatedByOnDestroyNeverJoinsThePhysicsWorld) {
+    SceneObject& dying = SceneObject::Create("d");
+    SceneObject& child = SceneObject::Create("c", &dying);
+    child.Add<BoxCollider>();
+    child.SetActive(false);
+    dying.Add<OnDestroyAction>().action = [&child] { child.SetActive(true); };
+    SceneObject::Create("other").Add<BoxCollider>();
+    PhysicsWorld& world = engine.Service<PhysicsWorld>();
+    engine.Step();
+    ASSERT_EQ(world.ColliderCount(), 1u);
+
+    Destroy(dying);
+    engine.Step();
+    EXPECT_EQ(world.ColliderCount(), 1u);
+    EXPECT_EQ(Physics::OverlapBox({0, 0, 0}, Vector3::One()).size(), 1u);
 }
 
 TEST_F(LifecycleTest, OnlyComponentsThatOverrideTickAreOnTheTickList) {
