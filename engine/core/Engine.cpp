@@ -164,15 +164,20 @@ void Engine::RunBegins() {
         for (ObjectHandle handle : beginBatch_) {
             auto* component = static_cast<Component*>(Object::Resolve(handle));
             if (!component) continue;
-            component->beginPending_ = false;
-            if (!component->live_ || component->owner_->destroying_) {
+            if (!component->live_) {
+                component->beginPending_ = false;
                 component->begun_ = false;  // queued again when next enabled
-                continue;
+            } else if (component->owner_->destroying_) {
+                beginHeld_.push_back(handle);  // its object may yet leave the doomed tree
+            } else {
+                component->beginPending_ = false;
+                CallHook("Begin", *component, &Component::Begin);
             }
-            CallHook("Begin", *component, &Component::Begin);
         }
         beginBatch_.clear();
     }
+    beginQueue_.insert(beginQueue_.end(), beginHeld_.begin(), beginHeld_.end());
+    beginHeld_.clear();
 }
 
 template <class F>
@@ -207,7 +212,9 @@ void Engine::DisableComponent(Component& component) {
 }
 
 void Engine::Destroy(SceneObject& object) {
-    if (object.destroying_) return;
+    // Marked already as part of a doomed tree, it is still queued: it may leave that tree.
+    if (object.destroyRequested_) return;
+    object.destroyRequested_ = true;
     object.ForEachInHierarchy([](SceneObject& o) { o.destroying_ = true; });
     destroyQueue_.push_back(object.Handle());
 }
@@ -223,6 +230,7 @@ void Engine::TearDown(SceneObject& object) {
 }
 
 void Engine::TearDownPass(SceneObject& object) {
+    object.tornDown_ = true;
     // Children first; what a hook adds meanwhile never comes to life, so it needs nothing.
     for (std::size_t i = 0; i < object.children_.size(); ++i) {
         object.children_[i]->destroying_ = true;
@@ -242,6 +250,7 @@ void Engine::TearDownPass(SceneObject& object) {
 }
 
 void Engine::DestroyImmediate(SceneObject& object) {
+    object.destroyRequested_ = true;
     object.ForEachInHierarchy([](SceneObject& o) { o.destroying_ = true; });
     TearDown(object);
     object.TakeFromOwner().reset();

@@ -114,7 +114,7 @@ private:
     std::vector<std::pair<const void*, std::unique_ptr<EngineSystem>>> services_;
     HookList ticks_, lateTicks_, physicsTicks_, pauses_, quits_;
     std::vector<HookList::Entry> snapshot_;
-    std::vector<ObjectHandle> beginQueue_, beginBatch_;
+    std::vector<ObjectHandle> beginQueue_, beginBatch_, beginHeld_;
     std::vector<ObjectHandle> destroyQueue_, destroyBatch_;
     std::uint64_t creationCounter_ = 0;
     /// Counts the moves of objects in the hierarchy, so that a teardown sees hooks move them.

@@ -97,10 +97,13 @@ void RoutineScheduler::Update() {
         Entry& entry = *entries_[i];
         if (entry.stopped) continue;
         Component* host = Host(entry.host);
-        if (!host || !host->IsActiveAndEnabled() || host->Owner().IsDestroying()) {
+        if (!host || !host->IsActiveAndEnabled()) {
             Release(entry);
             continue;
         }
+        // Held while its object is marked: it is stopped at the flush, or goes on if the object
+        // leaves the doomed tree.
+        if (host->Owner().IsDestroying()) continue;
         bool ready = false;
         try {
             ready = Ready(entry);

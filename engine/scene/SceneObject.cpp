@@ -191,9 +191,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPose) {
     InsertUnder(TakeFromOwner(), parent, scene);
     ++Engine::Current().hierarchyEdits_;
     Transform::Touch();
-    if (parent && parent->destroying_) {
-        ForEachInHierarchy([](SceneObject& o) { o.destroying_ = true; });
-    }
+    const bool spared = TakeMarkOfPlace(parent && parent->destroying_);
 
     if (keepWorldPose) {
         transform.SetPositionAndRotation(position, rotation);
@@ -202,14 +200,32 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPose) {
         transform.SetLocalScale({divide(scale.x, parentScale.x), divide(scale.y, parentScale.y),
                                  divide(scale.z, parentScale.z)});
     }
+    // A spared object gets what it was refused while it was marked.
     bool nowActive = ActiveInHierarchy();
-    if (wasActive != nowActive) {
-        if (nowActive) {
-            ActivateTree();
-        } else {
-            DeactivateTree();
-        }
+    if (nowActive && (!wasActive || spared)) {
+        ActivateTree();
+    } else if (wasActive && !nowActive) {
+        DeactivateTree();
     }
+}
+
+bool SceneObject::TakeMarkOfPlace(bool placeDoomed) {
+    if (placeDoomed) {
+        ForEachInHierarchy([](SceneObject& o) { o.destroying_ = true; });
+        return false;
+    }
+    if (!destroying_ || destroyRequested_) return false;
+    bool begun = false;
+    ForEachInHierarchy([&begun](SceneObject& o) { begun = begun || o.tornDown_; });
+    if (begun) {
+        // Out of the tree that was to free it: it goes at the flush from where it is.
+        Engine::Current().Destroy(*this);
+        return false;
+    }
+    ForEachInHierarchy([this](SceneObject& o) {
+        o.destroying_ = o.destroyRequested_ || (&o != this && o.parent_->destroying_);
+    });
+    return true;
 }
 
 std::size_t SceneObject::SiblingIndex() const {

@@ -99,6 +99,25 @@ TEST_F(RoutineTest, RoutineStopsForGoodWithItsHost) {
     }
 }
 
+TEST_F(RoutineTest, RoutineWaitsWhileItsObjectIsMarkedAndGoesOnIfTheObjectIsSpared) {
+    struct LateMover : Component {
+        SceneObject* target = nullptr;
+        void LateTick() override {
+            if (target) std::exchange(target, nullptr)->SetParent(nullptr);
+        }
+    };
+    SceneObject& parent = SceneObject::Create("parent");
+    Host& child = SceneObject::Create("child", &parent).Add<Host>();
+    int stage = 0;
+    child.StartRoutine(WaitThenMark(NextFrame(), stage));
+    SceneObject::Create("mover").Add<LateMover>().target = &child.Owner();
+    Destroy(parent);
+    engine.Step();  // routines wait, then the child leaves the dying parent
+    EXPECT_EQ(stage, 1);
+    engine.Step();
+    EXPECT_EQ(stage, 2);
+}
+
 TEST_F(RoutineTest, StopRoutineEndsOnlyThatRoutine) {
     int first = 0;
     int second = 0;

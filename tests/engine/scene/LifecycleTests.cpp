@@ -337,6 +337,109 @@ TEST_F(LifecycleTest, ColliderActivatedByOnDestroyNeverJoinsThePhysicsWorld) {
     EXPECT_EQ(Physics::OverlapBox({0, 0, 0}, Vector3::One()).size(), 1u);
 }
 
+TEST_F(LifecycleTest, ChildMovedOutOfADyingParentLivesOnAndCanBeDestroyedLater) {
+    SceneObject& parent = Make("p");
+    SceneObject& child = Make("c", &parent);
+    Make("cc", &child);
+    Ref<SceneObject> parentRef(parent), childRef(child);
+    engine.Step();
+    Take();
+
+    Destroy(parent);
+    child.SetParent(nullptr);
+    EXPECT_FALSE(child.IsDestroying());
+    EXPECT_FALSE(child.Child(0).IsDestroying());
+    engine.Step();
+    EXPECT_EQ(Take(), (Journal{"c.Tick", "cc.Tick", "c.LateTick", "cc.LateTick", "p.OnDisable",
+                               "p.OnDestroy"}));
+    EXPECT_FALSE(parentRef);
+    ASSERT_TRUE(childRef);
+
+    Destroy(child);
+    engine.Step();
+    EXPECT_EQ(Take(), (Journal{"cc.OnDisable", "cc.OnDestroy", "c.OnDisable", "c.OnDestroy"}));
+    EXPECT_FALSE(childRef);
+}
+
+struct TickAction : Component {
+    std::function<void()> action;
+    void Tick() override {
+        if (action) std::exchange(action, nullptr)();
+    }
+};
+
+TEST_F(LifecycleTest, ObjectSparedBeforeItsFirstFrameGetsTheBeginItWaitedFor) {
+    SceneObject& parent = Make("p");
+    SceneObject& child = Make("c", &parent);
+    Destroy(parent);
+    SceneObject::Create("mover").Add<TickAction>().action = [&child] { child.SetParent(nullptr); };
+    Take();
+
+    engine.Step();
+    EXPECT_EQ(Take(), (Journal{"p.OnDisable", "p.OnDestroy"}));
+    engine.Step();
+    EXPECT_EQ(Take(), (Journal{"c.Begin", "c.Tick", "c.LateTick"}));
+}
+
+TEST_F(LifecycleTest, ObjectMovedOutOfADyingTreeStillGoesWhenItCannotBeSpared) {
+    struct Case {
+        const char* name;
+        // Destroys the parent, and moves the child "c" (or something under it) where it says.
+        std::function<void(SceneObject& parent, SceneObject& child)> act;
+        Journal survivors;  // tags of the probes that live on
+    };
+    const Case cases[] = {
+        {"destroyed itself first",
+         [](SceneObject& parent, SceneObject& child) {
+             Destroy(child);
+             Destroy(parent);
+             child.SetParent(nullptr);
+         },
+         {}},
+        {"moved by the parent's OnDestroy, after its own teardown",
+         [](SceneObject& parent, SceneObject& child) {
+             parent.Add<OnDestroyAction>().action = [&child] { child.SetParent(nullptr); };
+             Destroy(parent);
+         },
+         {}},
+        {"moved under another dying object",
+         [this](SceneObject& parent, SceneObject& child) {
+             SceneObject& other = Make("o");
+             Destroy(other);
+             Destroy(parent);
+             child.SetParent(&other);
+         },
+         {}},
+        {"spared, with a part destroyed itself",
+         [](SceneObject& parent, SceneObject& child) {
+             Destroy(child.Child(0));
+             Destroy(parent);
+             child.SetParent(nullptr);
+         },
+         {"c"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Take();
+        SceneObject& parent = Make("p");
+        SceneObject& child = Make("c", &parent);
+        Make("cc", &child);
+        engine.Step();
+        c.act(parent, child);
+        engine.Step();
+        engine.Step();
+        Journal survivors;
+        for (Probe* probe : engine.Scenes().FindAll<Probe>())
+            survivors.push_back(probe->tag);
+        EXPECT_EQ(survivors, c.survivors);
+        for (Probe* probe : engine.Scenes().FindAll<Probe>())
+            Destroy(probe->Owner());
+        engine.Step();
+        ExpectBalanced(Take());
+        EXPECT_EQ(engine.TickCount(), 0u);
+    }
+}
+
 TEST_F(LifecycleTest, OnlyComponentsThatOverrideTickAreOnTheTickList) {
     for (int i = 0; i < 50; ++i)
         SceneObject::Create("idle").Add<Idle>();
