@@ -15,9 +15,6 @@ namespace {
 
 Engine* current = nullptr;
 
-// Objects destroyed by OnDestroy are flushed in the same frame, up to this many rounds.
-constexpr int kFlushPasses = 16;
-
 }  // namespace
 
 Engine::Engine(EngineOptions options) : options_(options) {

@@ -82,6 +82,10 @@ private:
     friend class Component;
     friend class SceneManager;
 
+    /// Objects destroyed by OnDestroy are flushed in the same frame (and roots added to a scene
+    /// being torn down go with it) up to this many rounds.
+    static constexpr int kFlushPasses = 16;
+
     /// Calls f on each hook list the component's class belongs on.
     template <class F>
     void ForEachHookList(const Component& component, F&& f);

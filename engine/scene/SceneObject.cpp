@@ -44,10 +44,11 @@ void SceneObject::InsertUnder(std::unique_ptr<SceneObject> object, SceneObject* 
 
 SceneObject& SceneObject::Attach(std::unique_ptr<SceneObject> object, SceneObject* parent) {
     SceneObject& attached = *object;
-    if (parent && parent->destroying_) {
+    Scene& scene = Engine::Current().Scenes().ActiveScene();
+    if (parent ? parent->destroying_ : scene.closing_) {
         attached.ForEachInHierarchy([](SceneObject& o) { o.destroying_ = true; });
     }
-    InsertUnder(std::move(object), parent, &Engine::Current().Scenes().ActiveScene());
+    InsertUnder(std::move(object), parent, &scene);
     Transform::Touch();
     if (attached.ActiveInHierarchy()) attached.ActivateTree();
     return attached;
@@ -191,7 +192,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPose) {
     InsertUnder(TakeFromOwner(), parent, scene);
     ++Engine::Current().hierarchyEdits_;
     Transform::Touch();
-    const bool spared = TakeMarkOfPlace(parent && parent->destroying_);
+    const bool spared = TakeMarkOfPlace(parent ? parent->destroying_ : scene->closing_);
 
     if (keepWorldPose) {
         transform.SetPositionAndRotation(position, rotation);

@@ -562,6 +562,59 @@ TEST_F(LifecycleTest, SurvivorsStayWhenTheActiveSceneIsReplaced) {
     EXPECT_EQ(engine.Scenes().FindAll<Probe>().size(), 2u);
 }
 
+// Spawns a copy of its own object from its OnDestroy, up to `limit` times in all.
+struct Hydra : Component {
+    static inline int spawned = 0;
+    static constexpr int limit = 1000;  // ends the loop the scene's teardown must end first
+    void OnDestroy() override {
+        if (spawned < limit) {
+            ++spawned;
+            Spawn(Owner());
+        }
+    }
+};
+
+TEST_F(LifecycleTest, ReplacingTheSceneEndsWhenEveryOnDestroySpawnsAnotherRoot) {
+    Hydra::spawned = 0;
+    SceneObject& hydra = Make("h");
+    hydra.Add<Hydra>();
+    LogCapture log;
+    engine.Scenes().ReplaceActiveScene("Next");
+    EXPECT_LE(Hydra::spawned, 20);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "never come to life"), 1u);
+    EXPECT_EQ(engine.Scenes().ActiveScene().RootCount(), 0u);
+    ExpectBalanced(Take());
+    EXPECT_EQ(engine.TickCount(), 0u);
+}
+
+TEST(EngineTeardownTest, BringsNothingToLifeThatItDoesNotEnd) {
+    Hydra::spawned = 0;
+    journal.clear();
+    const std::size_t objectsBefore = Object::LiveCount();
+    LogCapture log;
+    {
+        Engine engine;
+        SceneObject& holder = SceneObject::Create("templates");
+        holder.SetActive(false);
+        SceneObject& original = SceneObject::Create("t", &holder);
+        original.Add<Probe>("t");
+        engine.Scenes().MarkSurvive(holder);
+        // A survivor goes after the active scene, and spawns into it.
+        SceneObject& survivor = SceneObject::Create("s");
+        survivor.Add<Probe>("s");
+        survivor.Add<OnDestroyAction>().action = [&original] { Spawn(original); };
+        engine.Scenes().MarkSurvive(survivor);
+        SceneObject::Create("h").Add<Hydra>();
+        engine.Step();
+    }
+    EXPECT_LE(Hydra::spawned, 20);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "never come to life"), 1u);
+    Journal teardown = std::exchange(journal, {});
+    ExpectBalanced(teardown);
+    EXPECT_EQ(std::count(teardown.begin(), teardown.end(), "t'.OnCreate"), 0);
+    EXPECT_EQ(Object::LiveCount(), objectsBefore);
+}
+
 TEST_F(LifecycleTest, FindAllSkipsInactiveObjectsUnlessAskedAndKeepsDisabledComponents) {
     Make("a");
     SceneObject& hidden = Make("b");
