@@ -10,7 +10,9 @@
 
 namespace engine {
 
-SceneObject::SceneObject(std::string name) : Object(std::move(name)) {
+SceneObject::SceneObject(std::string name, std::size_t componentCapacity)
+    : Object(std::move(name)) {
+    components_.reserve(componentCapacity);
     transform_ = static_cast<Transform*>(
         &AddComponent(std::make_unique<Transform>(), ComponentTypeOf<Transform>()));
 }
@@ -23,8 +25,9 @@ SceneObject::~SceneObject() {
     components_.clear();
 }
 
-std::unique_ptr<SceneObject> SceneObject::MakeDetached(std::string name) {
-    return std::unique_ptr<SceneObject>(new SceneObject(std::move(name)));
+std::unique_ptr<SceneObject> SceneObject::MakeDetached(std::string name,
+                                                       std::size_t componentCapacity) {
+    return std::unique_ptr<SceneObject>(new SceneObject(std::move(name), componentCapacity));
 }
 
 SceneObject& SceneObject::Create(std::string name, SceneObject* parent) {

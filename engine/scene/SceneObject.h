@@ -112,8 +112,10 @@ private:
     template <class T>
     friend const ComponentType& ComponentTypeOf();
 
-    explicit SceneObject(std::string name);
-    static std::unique_ptr<SceneObject> MakeDetached(std::string name);
+    /// componentCapacity: the components it will hold, its Transform included.
+    SceneObject(std::string name, std::size_t componentCapacity);
+    static std::unique_ptr<SceneObject> MakeDetached(std::string name,
+                                                     std::size_t componentCapacity = 1);
 
     Component& AddComponent(std::unique_ptr<Component> component, const ComponentType& type);
     void ActivateTree();
