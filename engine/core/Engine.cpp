@@ -15,20 +15,6 @@ namespace {
 
 Engine* current = nullptr;
 
-// Objects destroyed by OnDestroy are flushed in the same frame, up to this many rounds.
-constexpr int kFlushPasses = 16;
-
-void LogHookFailure(const char* hook, const Component& component, const char* what) {
-    std::string text = hook;
-    text += " of ";
-    text += typeid(component).name();
-    text += " on '";
-    text += component.Owner().Name();
-    text += "' failed: ";
-    text += what;
-    Log::Error(text);
-}
-
 }  // namespace
 
 Engine::Engine(EngineOptions options) : options_(options) {
@@ -42,7 +28,8 @@ Engine::~Engine() {
     scenes_.TearDownAll(*this);
     routines_.Clear();
     // Services go in the reverse of their making: a later one may use an earlier one.
-    while (!services_.empty()) services_.pop_back();
+    while (!services_.empty())
+        services_.pop_back();
     current = nullptr;
 }
 
@@ -51,9 +38,24 @@ Engine& Engine::Current() {
     return *current;
 }
 
-Engine* Engine::TryCurrent() { return current; }
+Engine* Engine::TryCurrent() {
+    return current;
+}
 
-void Engine::AddSystem(EngineSystem& system) { systems_.push_back(&system); }
+void Engine::ReportHookFailure(const char* name, const Component& component, const char* what) {
+    std::string text = name;
+    text += " of ";
+    text += typeid(component).name();
+    text += " on '";
+    text += component.Owner().Name();
+    text += "' failed: ";
+    text += what;
+    Log::Error(text);
+}
+
+void Engine::AddSystem(EngineSystem& system) {
+    systems_.push_back(&system);
+}
 
 void Engine::RemoveSystem(EngineSystem& system) {
     // A system may remove itself from its own stage: leave a hole, closed at the frame's end.
@@ -61,7 +63,8 @@ void Engine::RemoveSystem(EngineSystem& system) {
 }
 
 void Engine::StepFrames(int count) {
-    for (int i = 0; i < count; ++i) Step();
+    for (int i = 0; i < count; ++i)
+        Step();
 }
 
 void Engine::Step() {
@@ -77,8 +80,8 @@ void Engine::Step() {
     Step(delta);
 }
 
-template <class Call>
-void Engine::RunHook(HookList& list, const char* hook, bool afterBegin, Call call) {
+template <class Hook, class... Args>
+void Engine::RunHook(HookList& list, const char* name, bool afterBegin, Hook hook, Args... args) {
     // Hooks may run frames of their own (a hook that steps a tool), so keep our own snapshot.
     std::vector<HookList::Entry> entries;
     entries.swap(snapshot_);
@@ -89,13 +92,7 @@ void Engine::RunHook(HookList& list, const char* hook, bool afterBegin, Call cal
             component->owner_->destroying_) {
             continue;
         }
-        try {
-            call(*component);
-        } catch (const std::exception& error) {
-            LogHookFailure(hook, *component, error.what());
-        } catch (...) {
-            LogHookFailure(hook, *component, "unknown exception");
-        }
+        CallHook(name, *component, hook, args...);
     }
     entries.swap(snapshot_);
 }
@@ -110,29 +107,43 @@ void Engine::Step(float deltaSeconds) {
     ++time.frameCount;
 
     ForEachSystem([](EngineSystem& s) { s.PollInput(); });
-
-    // A step is taken when the accumulator holds a fixed delta, give or take float rounding.
-    accumulator_ += time.deltaTime;
-    physicsStepsLastFrame_ = 0;
-    const double fixed = time.fixedDeltaTime;
-    while (accumulator_ + fixed * 1e-4 >= fixed) {
-        accumulator_ = std::max(0.0, accumulator_ - fixed);
-        time.inPhysicsStep = true;
-        RunHook(physicsTicks_, "PhysicsTick", true, [](Component& c) { c.PhysicsTick(); });
-        ForEachSystem([&time](EngineSystem& s) { s.FixedStep(time.fixedDeltaTime); });
-        time.inPhysicsStep = false;
-        ++physicsStepsLastFrame_;
-    }
-
+    StepPhysics();
     RunBegins();
-    RunHook(ticks_, "Tick", true, [](Component& c) { c.Tick(); });
+    RunHook(ticks_, "Tick", true, &Component::Tick);
     routines_.Update();
     ForEachSystem([](EngineSystem& s) { s.AfterRoutines(); });
-    RunHook(lateTicks_, "LateTick", true, [](Component& c) { c.LateTick(); });
+    RunHook(lateTicks_, "LateTick", true, &Component::LateTick);
     ForEachSystem([](EngineSystem& s) { s.UpdateCameras(); });
     ForEachSystem([](EngineSystem& s) { s.Render(); });
     Flush();
     std::erase(systems_, nullptr);
+}
+
+void Engine::StepPhysics() {
+    Time::State& time = Time::Mutable();
+    // A step is taken when the accumulator holds a fixed delta, give or take float rounding.
+    accumulator_ += time.deltaTime;
+    physicsStepsLastFrame_ = 0;
+    const double fixed = time.fixedDeltaTime;
+    const auto most = static_cast<std::size_t>(time.maximumPhysicsSteps);
+    while (accumulator_ + fixed * 1e-4 >= fixed) {
+        if (physicsStepsLastFrame_ == most) {
+            // Catching up would make the next frame longer still: physics falls behind instead.
+            if (!physicsBehindLogged_) {
+                Log::Warning("a frame needed more than " + std::to_string(most) +
+                             " physics steps; the physics time beyond them is dropped");
+                physicsBehindLogged_ = true;
+            }
+            accumulator_ = 0;
+            break;
+        }
+        accumulator_ = std::max(0.0, accumulator_ - fixed);
+        time.inPhysicsStep = true;
+        RunHook(physicsTicks_, "PhysicsTick", true, &Component::PhysicsTick);
+        ForEachSystem([&time](EngineSystem& s) { s.FixedStep(time.fixedDeltaTime); });
+        time.inPhysicsStep = false;
+        ++physicsStepsLastFrame_;
+    }
 }
 
 template <class F>
@@ -150,21 +161,20 @@ void Engine::RunBegins() {
         for (ObjectHandle handle : beginBatch_) {
             auto* component = static_cast<Component*>(Object::Resolve(handle));
             if (!component) continue;
-            component->beginPending_ = false;
-            if (!component->live_ || component->owner_->destroying_) {
+            if (!component->live_) {
+                component->beginPending_ = false;
                 component->begun_ = false;  // queued again when next enabled
-                continue;
-            }
-            try {
-                component->Begin();
-            } catch (const std::exception& error) {
-                LogHookFailure("Begin", *component, error.what());
-            } catch (...) {
-                LogHookFailure("Begin", *component, "unknown exception");
+            } else if (component->owner_->destroying_) {
+                beginHeld_.push_back(handle);  // its object may yet leave the doomed tree
+            } else {
+                component->beginPending_ = false;
+                CallHook("Begin", *component, &Component::Begin);
             }
         }
         beginBatch_.clear();
     }
+    beginQueue_.insert(beginQueue_.end(), beginHeld_.begin(), beginHeld_.end());
+    beginHeld_.clear();
 }
 
 template <class F>
@@ -178,7 +188,8 @@ void Engine::ForEachHookList(const Component& component, F&& f) {
 }
 
 void Engine::EnableComponent(Component& component) {
-    if (component.live_) return;
+    // What is marked for destruction never comes to life: its teardown may be over already.
+    if (component.live_ || component.owner_->destroying_) return;
     component.live_ = true;
     ForEachHookList(component, [&component](HookList& list) { list.Add(component); });
     if ((component.type_->hooks & kHookBegin) && !component.begun_) {
@@ -186,7 +197,7 @@ void Engine::EnableComponent(Component& component) {
         component.beginPending_ = true;
         beginQueue_.push_back(component.Handle());
     }
-    component.OnEnable();
+    CallHook("OnEnable", component, &Component::OnEnable);
 }
 
 void Engine::DisableComponent(Component& component) {
@@ -194,20 +205,33 @@ void Engine::DisableComponent(Component& component) {
     component.live_ = false;
     ForEachHookList(component, [&component](HookList& list) { list.Remove(component); });
     routines_.StopAll(component);
-    component.OnDisable();
+    CallHook("OnDisable", component, &Component::OnDisable);
 }
 
 void Engine::Destroy(SceneObject& object) {
-    if (object.destroying_) return;
+    // Marked already as part of a doomed tree, it is still queued: it may leave that tree.
+    if (object.destroyRequested_) return;
+    object.destroyRequested_ = true;
     object.ForEachInHierarchy([](SceneObject& o) { o.destroying_ = true; });
     destroyQueue_.push_back(object.Handle());
 }
 
 void Engine::TearDown(SceneObject& object) {
-    // Children first; what a hook adds meanwhile is torn down with the rest.
+    // A hook may move a live object into the subtree, or reorder it, behind the pass: go over
+    // it again until a pass sees the hierarchy stay as it was.
+    std::uint64_t edits;
+    do {
+        edits = hierarchyEdits_;
+        TearDownPass(object);
+    } while (edits != hierarchyEdits_);
+}
+
+void Engine::TearDownPass(SceneObject& object) {
+    object.tornDown_ = true;
+    // Children first; what a hook adds meanwhile never comes to life, so it needs nothing.
     for (std::size_t i = 0; i < object.children_.size(); ++i) {
         object.children_[i]->destroying_ = true;
-        TearDown(*object.children_[i]);
+        TearDownPass(*object.children_[i]);
     }
     for (std::size_t i = 0; i < object.components_.size(); ++i) {
         DisableComponent(*object.components_[i]);
@@ -217,16 +241,13 @@ void Engine::TearDown(SceneObject& object) {
         routines_.StopAll(component);
         if (!component.created_) continue;
         component.created_ = false;
-        try {
-            component.OnDestroy();
-        } catch (const std::exception& error) {
-            LogHookFailure("OnDestroy", component, error.what());
-        }
+        CallHook("OnDestroy", component, &Component::OnDestroy);
         routines_.StopAll(component);
     }
 }
 
 void Engine::DestroyImmediate(SceneObject& object) {
+    object.destroyRequested_ = true;
     object.ForEachInHierarchy([](SceneObject& o) { o.destroying_ = true; });
     TearDown(object);
     object.TakeFromOwner().reset();
@@ -254,15 +275,19 @@ void Engine::Flush() {
 }
 
 void Engine::DispatchPause(bool paused) {
-    RunHook(pauses_, "OnPause", false, [paused](Component& c) { c.OnPause(paused); });
+    RunHook(pauses_, "OnPause", false, &Component::OnPause, paused);
 }
 
 void Engine::DispatchQuit() {
-    RunHook(quits_, "OnQuit", false, [](Component& c) { c.OnQuit(); });
+    RunHook(quits_, "OnQuit", false, &Component::OnQuit);
 }
 
-void Destroy(SceneObject& object) { Engine::Current().Destroy(object); }
+void Destroy(SceneObject& object) {
+    Engine::Current().Destroy(object);
+}
 
-void DestroyImmediate(SceneObject& object) { Engine::Current().DestroyImmediate(object); }
+void DestroyImmediate(SceneObject& object) {
+    Engine::Current().DestroyImmediate(object);
+}
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <vector>
 
@@ -26,8 +27,8 @@ struct EngineOptions {
 ///
 /// Step() is one frame, in this order:
 ///  1. input (systems' PollInput)
-///  2. physics: the fixed-step accumulator runs 0..n steps of Time::FixedDeltaTime(); each
-///     calls the PhysicsTick hooks, then the systems' FixedStep
+///  2. physics: the fixed-step accumulator runs 0..Time::MaximumPhysicsSteps() steps of
+///     Time::FixedDeltaTime(); each calls the PhysicsTick hooks, then the systems' FixedStep
 ///  3. Begin for components waiting for their first frame
 ///  4. Tick, by class TickOrder, then creation order
 ///  5. routines resume; systems' AfterRoutines (tweens)
@@ -81,20 +82,33 @@ private:
     friend class Component;
     friend class SceneManager;
 
+    /// Objects destroyed by OnDestroy are flushed in the same frame (and roots added to a scene
+    /// being torn down go with it) up to this many rounds.
+    static constexpr int kFlushPasses = 16;
+
     /// Calls f on each hook list the component's class belongs on.
     template <class F>
     void ForEachHookList(const Component& component, F&& f);
     void EnableComponent(Component& component);
     void DisableComponent(Component& component);
+    /// OnDisable and OnDestroy on everything in the subtree that still needs them.
     void TearDown(SceneObject& object);
+    void TearDownPass(SceneObject& object);
     void Flush();
+    /// The fixed steps this frame's game time owes, up to the cap.
+    void StepPhysics();
     void RunBegins();
     template <class F>
     void ForEachSystem(F&& f);
     /// Calls the hook on each live component of the list; with afterBegin, not on those whose
     /// Begin is still to come.
-    template <class Call>
-    void RunHook(HookList& list, const char* hook, bool afterBegin, Call call);
+    template <class Hook, class... Args>
+    void RunHook(HookList& list, const char* name, bool afterBegin, Hook hook, Args... args);
+    /// Every hook call of every stage goes through here: what the hook throws is logged, and
+    /// the caller goes on with the next one.
+    template <class Hook, class... Args>
+    static void CallHook(const char* name, Component& component, Hook hook, Args... args);
+    static void ReportHookFailure(const char* name, const Component& component, const char* what);
     std::uint64_t NextCreationOrder() { return ++creationCounter_; }
 
     EngineOptions options_;
@@ -104,14 +118,28 @@ private:
     std::vector<std::pair<const void*, std::unique_ptr<EngineSystem>>> services_;
     HookList ticks_, lateTicks_, physicsTicks_, pauses_, quits_;
     std::vector<HookList::Entry> snapshot_;
-    std::vector<ObjectHandle> beginQueue_, beginBatch_;
+    std::vector<ObjectHandle> beginQueue_, beginBatch_, beginHeld_;
     std::vector<ObjectHandle> destroyQueue_, destroyBatch_;
     std::uint64_t creationCounter_ = 0;
+    /// Counts the moves of objects in the hierarchy, so that a teardown sees hooks move them.
+    std::uint64_t hierarchyEdits_ = 0;
     double accumulator_ = 0;
     std::size_t physicsStepsLastFrame_ = 0;
+    bool physicsBehindLogged_ = false;
     std::chrono::steady_clock::time_point lastFrame_;
     bool clockStarted_ = false;
 };
+
+template <class Hook, class... Args>
+void Engine::CallHook(const char* name, Component& component, Hook hook, Args... args) {
+    try {
+        (component.*hook)(args...);
+    } catch (const std::exception& error) {
+        ReportHookFailure(name, component, error.what());
+    } catch (...) {
+        ReportHookFailure(name, component, "unknown exception");
+    }
+}
 
 namespace detail {
 template <class T>

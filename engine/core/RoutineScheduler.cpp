@@ -11,7 +11,9 @@
 namespace engine {
 namespace {
 
-Component* Host(ObjectHandle handle) { return static_cast<Component*>(Object::Resolve(handle)); }
+Component* Host(ObjectHandle handle) {
+    return static_cast<Component*>(Object::Resolve(handle));
+}
 
 void LogFailure(const Component* host, const char* what) {
     std::string text = "routine on '";
@@ -67,10 +69,14 @@ bool RoutineScheduler::Ready(Entry& entry) const {
     if (Time::FrameCount() <= entry.suspendedFrame) return false;
     const Wait& wait = entry.routine.CurrentWait();
     switch (wait.kind) {
-        case Wait::Kind::NextFrame: return true;
-        case Wait::Kind::Seconds: return Time::TimeSinceStartAsDouble() >= entry.resumeAt;
-        case Wait::Kind::SecondsUnscaled: return Time::UnscaledTimeAsDouble() >= entry.resumeAt;
-        case Wait::Kind::Until: return !wait.until || wait.until();
+        case Wait::Kind::NextFrame:
+            return true;
+        case Wait::Kind::Seconds:
+            return Time::TimeSinceStartAsDouble() >= entry.resumeAt;
+        case Wait::Kind::SecondsUnscaled:
+            return Time::UnscaledTimeAsDouble() >= entry.resumeAt;
+        case Wait::Kind::Until:
+            return !wait.until || wait.until();
     }
     return true;
 }
@@ -91,15 +97,22 @@ void RoutineScheduler::Update() {
         Entry& entry = *entries_[i];
         if (entry.stopped) continue;
         Component* host = Host(entry.host);
-        if (!host || !host->IsActiveAndEnabled() || host->Owner().IsDestroying()) {
+        if (!host || !host->IsActiveAndEnabled()) {
             Release(entry);
             continue;
         }
+        // Held while its object is marked: it is stopped at the flush, or goes on if the object
+        // leaves the doomed tree.
+        if (host->Owner().IsDestroying()) continue;
         bool ready = false;
         try {
             ready = Ready(entry);
         } catch (const std::exception& error) {
             LogFailure(host, error.what());
+            Release(entry);
+            continue;
+        } catch (...) {
+            LogFailure(host, "unknown exception");
             Release(entry);
             continue;
         }
@@ -147,8 +160,8 @@ void RoutineScheduler::Clear() {
 }
 
 std::size_t RoutineScheduler::Count() const {
-    return static_cast<std::size_t>(std::count_if(
-        entries_.begin(), entries_.end(), [](const auto& e) { return !e->stopped; }));
+    return static_cast<std::size_t>(
+        std::count_if(entries_.begin(), entries_.end(), [](const auto& e) { return !e->stopped; }));
 }
 
 }  // namespace engine

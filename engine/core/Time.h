@@ -20,6 +20,11 @@ public:
     static void SetFixedDeltaTime(float seconds);
     /// A frame longer than this (a hitch, a debugger stop) is counted as this long.
     static float MaximumDeltaTime();
+    /// At most this many fixed steps run in one frame; the physics time beyond them is dropped,
+    /// so that a slow frame at a high time scale does not make the next one slower still.
+    static int MaximumPhysicsSteps();
+    /// At least 1.
+    static void SetMaximumPhysicsSteps(int steps);
     static std::uint64_t FrameCount();
     static bool InPhysicsStep();
 
@@ -33,6 +38,7 @@ private:
         float timeScale = 1;
         float fixedDeltaTime = 0.02f;
         float maximumDeltaTime = 1.0f / 3.0f;
+        int maximumPhysicsSteps = 8;
         std::uint64_t frameCount = 0;
         bool inPhysicsStep = false;
     };

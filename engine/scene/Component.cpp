@@ -3,13 +3,16 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/data/FieldVisitor.h"
+#include "engine/scene/Spawn.h"
 #include "engine/scene/Transform.h"
 
 namespace engine {
 
 Component::~Component() = default;
 
-Transform& Component::GetTransform() const { return owner_->GetTransform(); }
+Transform& Component::GetTransform() const {
+    return owner_->GetTransform();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -22,14 +25,21 @@ void Component::SetEnabled(bool enabled) {
     }
 }
 
-void Component::Fields(FieldVisitor& visitor) { visitor.Field("enabled", enabled_); }
+void Component::Fields(FieldVisitor& visitor) {
+    visitor.Field("enabled", enabled_);
+}
 
 void Component::CopyFrom(const Component& original, const CloneMap& map) {
+    // The map lends one buffer to every component of the tree; a copy nested in this one finds
+    // it taken and makes its own.
     std::vector<const void*> fields;
+    fields.swap(map.fieldScratch_);
+    fields.clear();
     FieldVisitor collect(fields);
     const_cast<Component&>(original).Fields(collect);
     FieldVisitor copy(fields, map);
     Fields(copy);
+    fields.swap(map.fieldScratch_);
 }
 
 RoutineId Component::StartRoutine(Routine routine) {

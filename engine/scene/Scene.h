@@ -25,6 +25,7 @@ private:
     friend class SceneManager;
     std::string name_;
     std::vector<std::unique_ptr<SceneObject>> roots_;
+    bool closing_ = false;  // going for good: what joins it is marked for destruction
 };
 
 }  // namespace engine

@@ -19,8 +19,9 @@ public:
     Scene& PersistentScene() { return *persistent_; }
 
     /// Replaces the active scene by an empty one of this name. Every root of the old scene is
-    /// torn down at once (OnDisable, OnDestroy); call it between frames or from a hook of an
-    /// object that survives.
+    /// torn down at once (OnDisable, OnDestroy), and so are the roots its hooks add meanwhile,
+    /// for as many rounds as the frame's flush takes; what they add after that never comes to
+    /// life. Call it between frames or from a hook of an object that survives.
     Scene& ReplaceActiveScene(std::string name);
 
     /// Moves the root of this object into the persistent scene, so that scene changes keep it.
@@ -38,6 +39,8 @@ private:
     void CreateInitialScenes();
     void TearDownAll(Engine& engine);
     static void TearDownScene(Engine& engine, Scene& scene);
+    /// Marks everything in the scene, and from now on what joins it, for destruction.
+    static void Close(Scene& scene);
 
     std::unique_ptr<Scene> active_;
     std::unique_ptr<Scene> persistent_;

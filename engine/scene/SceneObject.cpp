@@ -10,7 +10,9 @@
 
 namespace engine {
 
-SceneObject::SceneObject(std::string name) : Object(std::move(name)) {
+SceneObject::SceneObject(std::string name, std::size_t componentCapacity)
+    : Object(std::move(name)) {
+    components_.reserve(componentCapacity);
     transform_ = static_cast<Transform*>(
         &AddComponent(std::make_unique<Transform>(), ComponentTypeOf<Transform>()));
 }
@@ -18,12 +20,14 @@ SceneObject::SceneObject(std::string name) : Object(std::move(name)) {
 SceneObject::~SceneObject() {
     children_.clear();
     // Transform goes last: other components may still read it while they are freed.
-    while (components_.size() > 1) components_.pop_back();
+    while (components_.size() > 1)
+        components_.pop_back();
     components_.clear();
 }
 
-std::unique_ptr<SceneObject> SceneObject::MakeDetached(std::string name) {
-    return std::unique_ptr<SceneObject>(new SceneObject(std::move(name)));
+std::unique_ptr<SceneObject> SceneObject::MakeDetached(std::string name,
+                                                       std::size_t componentCapacity) {
+    return std::unique_ptr<SceneObject>(new SceneObject(std::move(name), componentCapacity));
 }
 
 SceneObject& SceneObject::Create(std::string name, SceneObject* parent) {
@@ -43,10 +47,11 @@ void SceneObject::InsertUnder(std::unique_ptr<SceneObject> object, SceneObject* 
 
 SceneObject& SceneObject::Attach(std::unique_ptr<SceneObject> object, SceneObject* parent) {
     SceneObject& attached = *object;
-    if (parent && parent->destroying_) {
+    Scene& scene = Engine::Current().Scenes().ActiveScene();
+    if (parent ? parent->destroying_ : scene.closing_) {
         attached.ForEachInHierarchy([](SceneObject& o) { o.destroying_ = true; });
     }
-    InsertUnder(std::move(object), parent, &Engine::Current().Scenes().ActiveScene());
+    InsertUnder(std::move(object), parent, &scene);
     Transform::Touch();
     if (attached.ActiveInHierarchy()) attached.ActivateTree();
     return attached;
@@ -84,23 +89,25 @@ void SceneObject::SetActive(bool active) {
 
 void SceneObject::ActivateTree() {
     Engine& engine = Engine::Current();
-    // Hooks may add components or children, or deactivate this object again: index loops and
-    // a check after every call.
+    // Hooks may add components or children, deactivate this object again or destroy it: index
+    // loops and a check after every call. What is marked for destruction never comes to life.
+    auto goesOn = [this] { return !destroying_ && ActiveInHierarchy(); };
+    if (destroying_) return;
     for (std::size_t i = 0; i < components_.size(); ++i) {
         Component& component = *components_[i];
         if (!component.created_) {
             component.created_ = true;
-            component.OnCreate();
-            if (!ActiveInHierarchy()) return;
+            Engine::CallHook("OnCreate", component, &Component::OnCreate);
+            if (!goesOn()) return;
         }
         if (component.enabled_) {
             engine.EnableComponent(component);
-            if (!ActiveInHierarchy()) return;
+            if (!goesOn()) return;
         }
     }
     for (std::size_t i = 0; i < children_.size(); ++i) {
         if (children_[i]->activeSelf_) children_[i]->ActivateTree();
-        if (!ActiveInHierarchy()) return;
+        if (!goesOn()) return;
     }
 }
 
@@ -121,9 +128,9 @@ Component& SceneObject::AddComponent(std::unique_ptr<Component> component,
     added.type_ = &type;
     if (Engine* engine = Engine::TryCurrent()) added.creationOrder_ = engine->NextCreationOrder();
     components_.push_back(std::move(component));
-    if (ActiveInHierarchy()) {
+    if (!destroying_ && ActiveInHierarchy()) {
         added.created_ = true;
-        added.OnCreate();
+        Engine::CallHook("OnCreate", added, &Component::OnCreate);
         if (added.enabled_ && ActiveInHierarchy()) Engine::Current().EnableComponent(added);
     }
     return added;
@@ -131,13 +138,15 @@ Component& SceneObject::AddComponent(std::unique_ptr<Component> component,
 
 SceneObject& SceneObject::Root() {
     SceneObject* object = this;
-    while (object->parent_) object = object->parent_;
+    while (object->parent_)
+        object = object->parent_;
     return *object;
 }
 
 Scene* SceneObject::GetScene() const {
     const SceneObject* object = this;
-    while (object->parent_) object = object->parent_;
+    while (object->parent_)
+        object = object->parent_;
     return object->scene_;
 }
 
@@ -184,10 +193,9 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPose) {
     bool wasActive = ActiveInHierarchy();
 
     InsertUnder(TakeFromOwner(), parent, scene);
+    ++Engine::Current().hierarchyEdits_;
     Transform::Touch();
-    if (parent && parent->destroying_) {
-        ForEachInHierarchy([](SceneObject& o) { o.destroying_ = true; });
-    }
+    const bool spared = TakeMarkOfPlace(parent ? parent->destroying_ : scene->closing_);
 
     if (keepWorldPose) {
         transform.SetPositionAndRotation(position, rotation);
@@ -196,14 +204,32 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPose) {
         transform.SetLocalScale({divide(scale.x, parentScale.x), divide(scale.y, parentScale.y),
                                  divide(scale.z, parentScale.z)});
     }
+    // A spared object gets what it was refused while it was marked.
     bool nowActive = ActiveInHierarchy();
-    if (wasActive != nowActive) {
-        if (nowActive) {
-            ActivateTree();
-        } else {
-            DeactivateTree();
-        }
+    if (nowActive && (!wasActive || spared)) {
+        ActivateTree();
+    } else if (wasActive && !nowActive) {
+        DeactivateTree();
     }
+}
+
+bool SceneObject::TakeMarkOfPlace(bool placeDoomed) {
+    if (placeDoomed) {
+        ForEachInHierarchy([](SceneObject& o) { o.destroying_ = true; });
+        return false;
+    }
+    if (!destroying_ || destroyRequested_) return false;
+    bool begun = false;
+    ForEachInHierarchy([&begun](SceneObject& o) { begun = begun || o.tornDown_; });
+    if (begun) {
+        // Out of the tree that was to free it: it goes at the flush from where it is.
+        Engine::Current().Destroy(*this);
+        return false;
+    }
+    ForEachInHierarchy([this](SceneObject& o) {
+        o.destroying_ = o.destroyRequested_ || (&o != this && o.parent_->destroying_);
+    });
+    return true;
 }
 
 std::size_t SceneObject::SiblingIndex() const {
@@ -219,6 +245,7 @@ void SceneObject::SetSiblingIndex(std::size_t index) {
     auto& siblings = parent_ ? parent_->children_ : scene_->roots_;
     std::size_t from = SiblingIndex();
     index = std::min(index, siblings.size() - 1);
+    if (Engine* engine = Engine::TryCurrent()) ++engine->hierarchyEdits_;
     std::unique_ptr<SceneObject> self = std::move(siblings[from]);
     siblings.erase(siblings.begin() + static_cast<std::ptrdiff_t>(from));
     siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(index), std::move(self));

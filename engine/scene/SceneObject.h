@@ -42,6 +42,14 @@ public:
     SceneObject& Child(std::size_t index) const { return *children_[index]; }
     /// Moves this object under `parent` (nullptr: a root of its scene) at the end of its
     /// children. With keepWorldPose the world pose stays, else the local one does.
+    ///
+    /// Destruction follows the place. Moved under an object marked by Destroy, the subtree is
+    /// marked too and goes with it at the flush. Moved out of a marked tree, the object leaves
+    /// it and lives on: it ticks again, and a later Destroy of it works. Two exceptions keep
+    /// the mark, and the object goes at the flush wherever it now is: Destroy was called on it
+    /// itself, or its teardown has begun (a parent's OnDestroy runs after its children's are
+    /// over, so moving a child out from there is too late). Inside the moved subtree, what was
+    /// destroyed itself keeps its mark.
     void SetParent(SceneObject* parent, bool keepWorldPose = true);
     std::size_t SiblingIndex() const;
     void SetSiblingIndex(std::size_t index);
@@ -104,8 +112,10 @@ private:
     template <class T>
     friend const ComponentType& ComponentTypeOf();
 
-    explicit SceneObject(std::string name);
-    static std::unique_ptr<SceneObject> MakeDetached(std::string name);
+    /// componentCapacity: the components it will hold, its Transform included.
+    SceneObject(std::string name, std::size_t componentCapacity);
+    static std::unique_ptr<SceneObject> MakeDetached(std::string name,
+                                                     std::size_t componentCapacity = 1);
 
     Component& AddComponent(std::unique_ptr<Component> component, const ComponentType& type);
     void ActivateTree();
@@ -115,8 +125,9 @@ private:
     /// Gives a detached tree a place (under parent, or a root of the active scene); its hooks
     /// run when it becomes active in hierarchy there.
     static SceneObject& Attach(std::unique_ptr<SceneObject> object, SceneObject* parent);
-    static void InsertUnder(std::unique_ptr<SceneObject> object, SceneObject* parent,
-                            Scene* scene);
+    static void InsertUnder(std::unique_ptr<SceneObject> object, SceneObject* parent, Scene* scene);
+    /// Marks or unmarks the subtree after a move (SetParent); true when it left a doomed tree.
+    bool TakeMarkOfPlace(bool placeDoomed);
 
     template <class T, class Visit>
     bool VisitChildren(bool includeInactive, Visit& visit) const;
@@ -128,14 +139,15 @@ private:
     Scene* scene_ = nullptr;  // set on roots only
     int layer_ = 0;
     bool activeSelf_ = true;
-    bool destroying_ = false;
+    bool destroying_ = false;        // marked, by a Destroy of itself or of an ancestor
+    bool destroyRequested_ = false;  // Destroy was called on this very object
+    bool tornDown_ = false;          // its teardown has begun; it cannot be spared any more
 };
 
 template <class T>
 const ComponentType& ComponentTypeOf() {
     static const ComponentType type{
-        typeid(T), detail::DetectHooks<T>(), T::TickOrder,
-        [](SceneObject& owner) -> Component& {
+        typeid(T), detail::DetectHooks<T>(), T::TickOrder, [](SceneObject& owner) -> Component& {
             return owner.AddComponent(std::make_unique<T>(), ComponentTypeOf<T>());
         }};
     return type;
@@ -219,7 +231,8 @@ std::vector<T*> SceneObject::GetAllInParent(bool includeInactive) const {
     std::vector<T*> all;
     for (const SceneObject* object = this; object; object = object->parent_) {
         if (!includeInactive && !object->ActiveInHierarchy()) continue;
-        for (T* found : object->GetAll<T>()) all.push_back(found);
+        for (T* found : object->GetAll<T>())
+            all.push_back(found);
     }
     return all;
 }
@@ -227,7 +240,8 @@ std::vector<T*> SceneObject::GetAllInParent(bool includeInactive) const {
 template <class F>
 void SceneObject::ForEachInHierarchy(F&& f) {
     f(*this);
-    for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->ForEachInHierarchy(f);
+    for (std::size_t i = 0; i < children_.size(); ++i)
+        children_[i]->ForEachInHierarchy(f);
 }
 
 template <class T>

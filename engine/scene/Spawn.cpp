@@ -1,15 +1,41 @@
 #include "engine/scene/Spawn.h"
 
+#include <algorithm>
+
 #include "engine/scene/Transform.h"
 
 namespace engine {
+
+Object* CloneMap::Find(const Object* original) const {
+    if (!original) return nullptr;
+    if (!sorted_) {
+        std::sort(pairs_.begin(), pairs_.end(),
+                  [](const Pair& a, const Pair& b) { return a.key < b.key; });
+        sorted_ = true;
+    }
+    const std::uint64_t key = Key(original->Handle());
+    auto it = std::lower_bound(pairs_.begin(), pairs_.end(), key,
+                               [](const Pair& p, std::uint64_t k) { return p.key < k; });
+    return it != pairs_.end() && it->key == key ? it->copy : nullptr;
+}
 
 class ObjectCloner {
 public:
     explicit ObjectCloner(CloneMap& map) : map_(map) {}
 
+    /// Makes room for the copy of the tree, so that it is built without growing anything.
+    void Reserve(const SceneObject& original) {
+        std::size_t objects = 0;
+        std::size_t components = 0;
+        Count(original, objects, components);
+        map_.Reserve(objects + components);
+        pairs_.reserve(components);
+    }
+
     std::unique_ptr<SceneObject> CopyTree(const SceneObject& original) {
-        std::unique_ptr<SceneObject> copy = SceneObject::MakeDetached(original.Name());
+        std::unique_ptr<SceneObject> copy =
+            SceneObject::MakeDetached(original.Name(), original.components_.size());
+        copy->children_.reserve(original.children_.size());
         copy->layer_ = original.layer_;
         copy->activeSelf_ = original.activeSelf_;
         map_.Add(original, *copy);
@@ -34,16 +60,25 @@ public:
     }
 
     void CopyFields() {
-        for (auto [source, copy] : pairs_) copy->CopyFrom(*source, map_);
+        for (auto [source, copy] : pairs_)
+            copy->CopyFrom(*source, map_);
     }
 
 private:
+    static void Count(const SceneObject& object, std::size_t& objects, std::size_t& components) {
+        ++objects;
+        components += object.components_.size();
+        for (const auto& child : object.children_)
+            Count(*child, objects, components);
+    }
+
     CloneMap& map_;
     std::vector<std::pair<const Component*, Component*>> pairs_;
 };
 
 std::unique_ptr<SceneObject> CopyDetached(const SceneObject& original, CloneMap& map) {
     ObjectCloner cloner(map);
+    cloner.Reserve(original);
     std::unique_ptr<SceneObject> copy = cloner.CopyTree(original);
     cloner.CopyFields();
     return copy;
@@ -60,8 +95,7 @@ SceneObject& SpawnMapped(const SceneObject& original, const Vector3* position,
         if (parent) {
             const Transform& parentTransform = parent->GetTransform();
             transform.SetLocalPosition(parentTransform.InverseTransformPoint(*position));
-            transform.SetLocalRotation(Quaternion::Inverse(parentTransform.Rotation()) *
-                                       *rotation);
+            transform.SetLocalRotation(Quaternion::Inverse(parentTransform.Rotation()) * *rotation);
         } else {
             transform.SetLocalPosition(*position);
             transform.SetLocalRotation(*rotation);

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <unordered_map>
+#include <cstdint>
+#include <vector>
 
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
@@ -13,13 +14,14 @@ namespace engine {
 /// point outside the tree map to themselves.
 class CloneMap {
 public:
-    void Add(const Object& original, Object& copy) { copies_[Key(original.Handle())] = &copy; }
-
-    Object* Find(const Object* original) const {
-        if (!original) return nullptr;
-        auto it = copies_.find(Key(original->Handle()));
-        return it == copies_.end() ? nullptr : it->second;
+    void Add(const Object& original, Object& copy) {
+        pairs_.push_back({Key(original.Handle()), &copy});
+        sorted_ = false;
     }
+    /// Room for this many Add calls.
+    void Reserve(std::size_t count) { pairs_.reserve(count); }
+
+    Object* Find(const Object* original) const;
 
     template <class T>
     T* Remap(T* original) const {
@@ -33,10 +35,19 @@ public:
     }
 
 private:
+    friend class Component;
+    struct Pair {
+        std::uint64_t key;
+        Object* copy;
+    };
     static std::uint64_t Key(ObjectHandle h) {
         return (static_cast<std::uint64_t>(h.index) << 32) | h.generation;
     }
-    std::unordered_map<std::uint64_t, Object*> copies_;
+    // Sorted by key at the first Find after an Add: a tree adds everything, then looks up.
+    mutable std::vector<Pair> pairs_;
+    mutable bool sorted_ = true;
+    // Lent to Component::CopyFrom for the addresses of a component's fields.
+    mutable std::vector<const void*> fieldScratch_;
 };
 
 /// A deep copy of `original` under `parent` (nullptr: a root of the active scene), keeping the

@@ -74,10 +74,18 @@ TEST_F(RoutineTest, RoutineStopsForGoodWithItsHost) {
         int stage = 0;
         target.StartRoutine(WaitThenMark(NextFrame(), stage));
         switch (ending) {
-            case Ending::Disable: target.SetEnabled(false); break;
-            case Ending::Deactivate: target.Owner().SetActive(false); break;
-            case Ending::Destroy: Destroy(target.Owner()); break;
-            case Ending::StopAll: target.StopAllRoutines(); break;
+            case Ending::Disable:
+                target.SetEnabled(false);
+                break;
+            case Ending::Deactivate:
+                target.Owner().SetActive(false);
+                break;
+            case Ending::Destroy:
+                Destroy(target.Owner());
+                break;
+            case Ending::StopAll:
+                target.StopAllRoutines();
+                break;
         }
         engine.Step();
         if (ending != Ending::Destroy) {
@@ -89,6 +97,25 @@ TEST_F(RoutineTest, RoutineStopsForGoodWithItsHost) {
         EXPECT_EQ(stage, 1) << static_cast<int>(ending);
         EXPECT_EQ(engine.Routines().Count(), 0u);
     }
+}
+
+TEST_F(RoutineTest, RoutineWaitsWhileItsObjectIsMarkedAndGoesOnIfTheObjectIsSpared) {
+    struct LateMover : Component {
+        SceneObject* target = nullptr;
+        void LateTick() override {
+            if (target) std::exchange(target, nullptr)->SetParent(nullptr);
+        }
+    };
+    SceneObject& parent = SceneObject::Create("parent");
+    Host& child = SceneObject::Create("child", &parent).Add<Host>();
+    int stage = 0;
+    child.StartRoutine(WaitThenMark(NextFrame(), stage));
+    SceneObject::Create("mover").Add<LateMover>().target = &child.Owner();
+    Destroy(parent);
+    engine.Step();  // routines wait, then the child leaves the dying parent
+    EXPECT_EQ(stage, 1);
+    engine.Step();
+    EXPECT_EQ(stage, 2);
 }
 
 TEST_F(RoutineTest, StopRoutineEndsOnlyThatRoutine) {
@@ -132,11 +159,21 @@ Routine Fails() {
     throw std::runtime_error("bad step");
 }
 
+Routine WaitsOnAFailingPredicate() {
+    co_await WaitUntil([]() -> bool { throw 7; });
+}
+
 TEST_F(RoutineTest, FailingRoutineIsLoggedAndEnded) {
     LogCapture log;
     host.StartRoutine(Fails());
     engine.StepFrames(2);
     EXPECT_TRUE(log.Contains("bad step"));
+    EXPECT_EQ(engine.Routines().Count(), 0u);
+
+    // A wait's predicate that throws what is not a std::exception stays inside the frame too.
+    host.StartRoutine(WaitsOnAFailingPredicate());
+    EXPECT_NO_THROW(engine.StepFrames(2));
+    EXPECT_TRUE(log.Contains("unknown exception"));
     EXPECT_EQ(engine.Routines().Count(), 0u);
 }
 
@@ -161,7 +198,8 @@ TEST(RoutineByHand, StepsUntilTheBodyEnds) {
     Routine routine = Steps(count);
     EXPECT_EQ(count, 0) << "nothing runs before the first step";
     int steps = 0;
-    while (routine.Step()) ++steps;
+    while (routine.Step())
+        ++steps;
     EXPECT_EQ(steps, 3);
     EXPECT_EQ(count, 3);
     EXPECT_TRUE(routine.Done());
