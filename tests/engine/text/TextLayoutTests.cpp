@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
+#include <string>
 
 #include "engine/text/Font.h"
 #include "engine/text/TextLayout.h"
@@ -76,6 +78,20 @@ struct AlignCase {
     int row;     // 0 upper, 1 middle, 2 lower
 };
 
+std::string NameOf(TextAlignment alignment) {
+    for (const auto& entry : EnumNames<TextAlignment>::values) {
+        if (entry.value == alignment) return std::string(entry.name);
+    }
+    return "TextAlignment" + std::to_string(static_cast<int>(alignment));
+}
+
+void PrintTo(const AlignCase& c, std::ostream* out) {
+    const char* columns[] = {"left", "centre", "right"};
+    const char* rows[] = {"upper", "middle", "lower"};
+    *out << "alignment " << NameOf(c.alignment) << ", " << columns[c.column] << " column, "
+         << rows[c.row] << " row";
+}
+
 class TextAlignmentTest : public TextLayoutTest, public ::testing::WithParamInterface<AlignCase> {};
 
 TEST_P(TextAlignmentTest, MovesTheBlockInsideTheBox) {
@@ -111,7 +127,10 @@ INSTANTIATE_TEST_SUITE_P(Alignments, TextAlignmentTest,
                                            AlignCase{TextAlignment::MiddleRight, 2, 1},
                                            AlignCase{TextAlignment::LowerLeft, 0, 2},
                                            AlignCase{TextAlignment::LowerCenter, 1, 2},
-                                           AlignCase{TextAlignment::LowerRight, 2, 2}));
+                                           AlignCase{TextAlignment::LowerRight, 2, 2}),
+                         [](const ::testing::TestParamInfo<AlignCase>& info) {
+                             return NameOf(info.param.alignment);
+                         });
 
 TEST_F(TextLayoutTest, GlyphUvsPointAtInkInTheAtlas) {
     const GlyphAtlas& atlas = font->Atlas();

@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cmath>
+#include <ostream>
+#include <string>
 
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
@@ -42,6 +44,21 @@ struct ScaleCase {
     float scale;
 };
 
+void PrintTo(const ScaleCase& c, std::ostream* out) {
+    *out << "screen " << c.width << "x" << c.height << ", match " << c.match << ", scale "
+         << c.scale;
+}
+
+std::string ScaleCaseName(const ::testing::TestParamInfo<ScaleCase>& info) {
+    const ScaleCase& c = info.param;
+    const std::string match =
+        c.match == 0 ? "MatchWidth"
+        : c.match == 1
+            ? "MatchHeight"
+            : "Match" + std::to_string(static_cast<int>(std::lround(c.match * 100))) + "Percent";
+    return "Screen" + std::to_string(c.width) + "x" + std::to_string(c.height) + "_" + match;
+}
+
 class CanvasScaleTest : public UiTest, public ::testing::WithParamInterface<ScaleCase> {};
 
 TEST_P(CanvasScaleTest, BlendsTheRatiosInLogSpace) {
@@ -60,7 +77,8 @@ INSTANTIATE_TEST_SUITE_P(Screens, CanvasScaleTest,
                                            ScaleCase{540, 960, 1, 0.5f},
                                            ScaleCase{1080, 1080, 0, 1},
                                            ScaleCase{1080, 1080, 1, 0.5625f},
-                                           ScaleCase{1080, 1080, 0.5f, 0.75f}));
+                                           ScaleCase{1080, 1080, 0.5f, 0.75f}),
+                         ScaleCaseName);
 
 TEST_F(UiTest, AnchorsKeepTheLayoutAcrossScreenSizes) {
     SceneObject& layout = SpawnTemplate("Layout", kLayout);

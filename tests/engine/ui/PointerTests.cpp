@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "engine/input/Input.h"
 #include "engine/touch/Fingers.h"
 #include "engine/touch/SelectByFinger.h"
@@ -49,6 +51,10 @@ const char* kHud = R"({
 })";
 
 enum class Pointer { Mouse, Touch };
+
+void PrintTo(Pointer pointer, std::ostream* out) {
+    *out << (pointer == Pointer::Mouse ? "the mouse" : "a touch");
+}
 
 class PointerTest : public UiTest, public ::testing::WithParamInterface<Pointer> {
 protected:

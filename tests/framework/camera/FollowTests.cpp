@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/scene/Spawn.h"
 #include "framework/camera/Follow.h"
 #include "tests/engine/data/DataFixture.h"
+#include "tests/engine/math/MathTestHelpers.h"
 
 namespace Kelvo::Base {
 namespace {
@@ -38,9 +41,14 @@ TEST_F(FollowTest, StartsEmptyWithTheFullRing) {
 }
 
 struct BackAlongCase {
+    const char* name;
     float distance;
     Vector3 expected;
 };
+
+void PrintTo(const BackAlongCase& c, std::ostream* out) {
+    *out << c.name << ": " << c.distance << " back from the end is " << c.expected;
+}
 
 class FollowBackAlongTest : public FollowTest,
                             public ::testing::WithParamInterface<BackAlongCase> {};
@@ -55,11 +63,15 @@ TEST_P(FollowBackAlongTest, InterpolatesBetweenRecordedPoints) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Trail, FollowBackAlongTest,
-                         ::testing::Values(BackAlongCase{0, {3, 0, 0}}, BackAlongCase{1, {2, 0, 0}},
-                                           BackAlongCase{2.5f, {0.5f, 0, 0}},
-                                           BackAlongCase{3, {0, 0, 0}},
-                                           BackAlongCase{10, {0, 0, 0}},
-                                           BackAlongCase{-2, {3, 0, 0}}));
+                         ::testing::Values(BackAlongCase{"AtTheEnd", 0, {3, 0, 0}},
+                                           BackAlongCase{"OnTheLastStretch", 1, {2, 0, 0}},
+                                           BackAlongCase{"OnTheFirstStretch", 2.5f, {0.5f, 0, 0}},
+                                           BackAlongCase{"AtTheFirstPoint", 3, {0, 0, 0}},
+                                           BackAlongCase{"PastTheFirstPoint", 10, {0, 0, 0}},
+                                           BackAlongCase{"NegativeIsTheEnd", -2, {3, 0, 0}}),
+                         [](const ::testing::TestParamInfo<BackAlongCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(FollowTest, AfterWrappingTheOldestPointHeldAnswersLongQueries) {
     AddAlongX(1001);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <concepts>
+#include <ostream>
 #include <string>
 #include <unordered_set>
 
@@ -96,10 +97,19 @@ TEST(KelvoIdTest, EqualityIsExactTextOfTheSameKind) {
 }
 
 struct OrderCase {
+    const char* name;
     const char* left;
     const char* right;
     int sign;
 };
+
+void PrintTo(const OrderCase& c, std::ostream* out) {
+    *out << c.name << ": \"" << c.left << "\" "
+         << (c.sign < 0   ? "before"
+             : c.sign > 0 ? "after"
+                          : "equal to")
+         << " \"" << c.right << "\"";
+}
 
 class KelvoIdOrderTest : public ::testing::TestWithParam<OrderCase> {};
 
@@ -111,11 +121,15 @@ TEST_P(KelvoIdOrderTest, CollatesWithoutCaseFirst) {
     EXPECT_EQ((back > 0) - (back < 0), -c.sign) << "antisymmetric";
 }
 
-INSTANTIATE_TEST_SUITE_P(Ids, KelvoIdOrderTest,
-                         ::testing::Values(OrderCase{"abc", "abc", 0}, OrderCase{"a", "B", -1},
-                                           OrderCase{"b", "A", 1}, OrderCase{"a", "A", -1},
-                                           OrderCase{"ab", "a", 1}, OrderCase{"", "a", -1},
-                                           OrderCase{"Ab", "aC", -1}));
+INSTANTIATE_TEST_SUITE_P(
+    Ids, KelvoIdOrderTest,
+    ::testing::Values(OrderCase{"SameText", "abc", "abc", 0},
+                      OrderCase{"LetterBeforeCase", "a", "B", -1},
+                      OrderCase{"LetterBeforeCaseAfter", "b", "A", 1},
+                      OrderCase{"LowerBeforeUpper", "a", "A", -1},
+                      OrderCase{"PrefixFirst", "ab", "a", 1}, OrderCase{"EmptyFirst", "", "a", -1},
+                      OrderCase{"LaterLetterBeforeEarlierCase", "Ab", "aC", -1}),
+    [](const ::testing::TestParamInfo<OrderCase>& info) { return std::string(info.param.name); });
 
 TEST(KelvoIdDataTest, ReadsTextOrNullFromATemplate) {
     engine::fixtures::DataFixture data;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "framework/helpers/PhysicsHelper.h"
 #include "framework/helpers/RigidBodyExtensions.h"
 #include "tests/engine/data/DataFixture.h"
+#include "tests/engine/math/MathTestHelpers.h"
 
 namespace Kelvo::Base {
 namespace {
@@ -152,6 +154,11 @@ struct WorldBoxCase {
     Vector3 halfExtents;
     Quaternion rotation;
 };
+
+void PrintTo(const WorldBoxCase& c, std::ostream* out) {
+    *out << c.name << ": centre " << c.center << ", half extents " << c.halfExtents << ", rotation "
+         << c.rotation;
+}
 
 class GetWorldBoxTest : public ::testing::TestWithParam<WorldBoxCase> {};
 

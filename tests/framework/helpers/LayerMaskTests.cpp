@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdio>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -16,6 +18,16 @@ struct MaskCase {
     std::vector<int> layers;
     int mask;
 };
+
+void PrintTo(const MaskCase& c, std::ostream* out) {
+    *out << c.name << ": layers {";
+    for (std::size_t i = 0; i < c.layers.size(); ++i) {
+        *out << (i ? ", " : "") << c.layers[i];
+    }
+    char mask[16];
+    std::snprintf(mask, sizeof mask, "0x%08x", static_cast<unsigned>(c.mask));
+    *out << "}, mask " << mask;
+}
 
 class GetMaskTest : public ::testing::TestWithParam<MaskCase> {};
 

@@ -4,6 +4,7 @@
 #include <functional>
 #include <limits>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,23 @@ TEST(MinMax, ExpandAndOffsetChangeInPlaceAndChain) {
     EXPECT_EQ(MinMax(0, 2).Expand(2), MinMax(-1, 3)) << "the whole width grows by the amount";
 }
 
+/// A number as it may stand in a test name: "-7.5" is "Minus7Point5", "1e+12" "1e12".
+std::string NumberName(float value) {
+    std::ostringstream text;
+    text << value;
+    std::string name;
+    for (const char c : text.str()) {
+        if (c == '-') {
+            name += "Minus";
+        } else if (c == '.') {
+            name += "Point";
+        } else if (c != '+') {
+            name += c;
+        }
+    }
+    return name;
+}
+
 struct RangeCase {
     MinMax range;
     float value;
@@ -69,6 +87,12 @@ struct RangeCase {
 
 void PrintTo(const RangeCase& c, std::ostream* out) {
     *out << "[" << c.range.ToString() << "] at " << c.value;
+}
+
+std::string RangeCaseName(const ::testing::TestParamInfo<RangeCase>& info) {
+    const RangeCase& c = info.param;
+    return "From" + NumberName(c.range.min) + "To" + NumberName(c.range.max) + "_At" +
+           NumberName(c.value);
 }
 
 class MinMaxRange : public ::testing::TestWithParam<RangeCase> {};
@@ -89,7 +113,8 @@ INSTANTIATE_TEST_SUITE_P(MinMax, MinMaxRange,
                                            RangeCase{{0, 10}, 10, 1, 10, true, 100},
                                            RangeCase{{3, 3}, 3, 0, 3, true, 3},
                                            RangeCase{{3, 3}, 100, 0, 3, false, 3},
-                                           RangeCase{{-4, 4}, 0.5f, 0.5625f, 0.5f, true, 0}));
+                                           RangeCase{{-4, 4}, 0.5f, 0.5625f, 0.5f, true, 0}),
+                         RangeCaseName);
 
 TEST(MinMax, RandomValuesStayInsideAndComeFromTheGlobalGenerator) {
     engine::Random::InitState(7);
@@ -120,8 +145,23 @@ struct SnapCase {
     float expected;
 };
 
+std::string SnapName(Snap snap) {
+    const char* names[] = {"RoundTo", "FloorTo", "CeilTo", "RoundToInt", "FloorToInt", "CeilToInt"};
+    return names[static_cast<int>(snap)];
+}
+
 void PrintTo(const SnapCase& c, std::ostream* out) {
-    *out << static_cast<int>(c.snap) << "(" << c.f << ", " << c.step << ")";
+    *out << SnapName(c.snap) << "(" << c.f << ", " << c.step << ") gives ";
+    if (c.snap >= Snap::RoundToInt) {
+        *out << static_cast<long long>(c.expected);
+    } else {
+        *out << c.expected;
+    }
+}
+
+std::string SnapCaseName(const ::testing::TestParamInfo<SnapCase>& info) {
+    const SnapCase& c = info.param;
+    return SnapName(c.snap) + "_" + NumberName(c.f) + "_Step" + std::to_string(c.step);
 }
 
 float RunSnap(const SnapCase& c) {
@@ -170,7 +210,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Past the int range the integer forms saturate instead of overflowing.
         SnapCase{Snap::RoundToInt, 1e12f, 1, 2147483647.0f},
         SnapCase{Snap::FloorToInt, -1e12f, 3, -2147483648.0f},
-        SnapCase{Snap::CeilToInt, 4e9f, 2, 2147483647.0f}));
+        SnapCase{Snap::CeilToInt, 4e9f, 2, 2147483647.0f}),
+    SnapCaseName);
 
 TEST(MiscMath, ShortAngleOnlyFoldsAnglesAbove180) {
     const std::vector<std::pair<float, float>> cases{

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 
 #include "engine/math/Quaternion.h"
 #include "engine/scene/Spawn.h"
@@ -8,6 +9,7 @@
 #include "game/camera/FaceTheCam.h"
 #include "game/camera/MainLight.h"
 #include "tests/engine/data/DataFixture.h"
+#include "tests/engine/math/MathTestHelpers.h"
 
 namespace Kelvo::Rankbrawl {
 namespace {
@@ -54,6 +56,10 @@ struct LightCase {
     /// Degrees about y of the heading the light should take.
     float headingYaw;
 };
+
+void PrintTo(const LightCase& c, std::ostream* out) {
+    *out << c.name << ": camera at euler " << c.cameraEuler << ", heading yaw " << c.headingYaw;
+}
 
 class MainLightTest : public SceneDressingTest, public ::testing::WithParamInterface<LightCase> {};
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -56,6 +57,17 @@ struct TimingCase {
     int endFrame;
     float timeScale = 1;
 };
+
+inline void PrintTo(const TimingCase& c, std::ostream* out) {
+    *out << c.name << ": ";
+    if (c.loops < 0) {
+        *out << "one blink of " << c.duration << " s";
+    } else {
+        *out << c.loops << " loops of " << c.duration << " s";
+    }
+    *out << " at time scale " << c.timeScale << ", looks " << c.looks << ", inactive after frame "
+         << c.endFrame;
+}
 
 // Phases of 0.11 s end at 6.6, 13.2, 19.8 and 26.4 frames, so no end falls on a frame.
 inline const TimingCase kTimingCases[] = {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "engine/render/MeshRenderer.h"
 #include "game/ui/BlinkFxColor.h"
 #include "game/ui/BlinkFxController.h"
@@ -62,6 +64,13 @@ struct ReportCase {
     /// Whether the report kills the blink stored before it.
     bool killsStored;
 };
+
+void PrintTo(const ReportCase& c, std::ostream* out) {
+    const char* stored[] = {"nothing", "another blink, idle", "another blink, running",
+                            "the same blink, running"};
+    *out << c.name << ": stored " << stored[static_cast<int>(c.stored)] << ", "
+         << (c.killsStored ? "kills it" : "does not kill it");
+}
 
 class BlinkFxControllerReportTest : public BlinkFxControllerTest,
                                     public ::testing::WithParamInterface<ReportCase> {};
