@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <utility>
 
 #include "engine/math/Mathf.h"
 #include "engine/spline/Spline.h"
@@ -77,7 +78,19 @@ Mesh Lathe(const std::vector<Vector2>& profile, int segments, bool capBottom, bo
 
 }  // namespace
 
-Mesh::Mesh() : id_(NextMeshId()) {}
+Mesh::OwnId::OwnId() : value(NextMeshId()) {}
+
+Mesh::OwnId& Mesh::OwnId::operator=(const OwnId&) {
+    value = NextMeshId();
+    return *this;
+}
+
+Mesh::OwnId::OwnId(OwnId&& other) noexcept : value(std::exchange(other.value, NextMeshId())) {}
+
+Mesh::OwnId& Mesh::OwnId::operator=(OwnId&& other) noexcept {
+    if (this != &other) value = std::exchange(other.value, NextMeshId());
+    return *this;
+}
 
 Mesh Mesh::Box(Vector3 size) {
     Mesh mesh;

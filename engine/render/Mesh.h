@@ -23,8 +23,6 @@ public:
     std::vector<Vector2> uvs;
     std::vector<std::uint32_t> indices;
 
-    Mesh();
-
     /// Centred on the origin.
     static Mesh Box(Vector3 size);
     static Mesh Sphere(float radius, int segments = 16, int rings = 10);
@@ -48,11 +46,22 @@ public:
     void Flatten();
     /// What is inconsistent (attribute lengths, indices out of range); empty when sound.
     std::string Problem() const;
-    /// Unique per mesh built; renderers' GPU caches key on it.
-    std::uint64_t Id() const { return id_; }
+    /// Unique per mesh built or copied (a copy is a mesh of its own, edited on its own); a
+    /// mesh moved from takes a new one. Renderers' GPU caches key on it.
+    std::uint64_t Id() const { return id_.value; }
 
 private:
-    std::uint64_t id_;
+    /// A fresh number when made or copied; moving hands the number over.
+    struct OwnId {
+        std::uint64_t value;
+        OwnId();
+        OwnId(const OwnId&) : OwnId() {}
+        OwnId& operator=(const OwnId&);
+        OwnId(OwnId&& other) noexcept;
+        OwnId& operator=(OwnId&& other) noexcept;
+        ~OwnId() = default;
+    };
+    OwnId id_;
 };
 
 }  // namespace engine

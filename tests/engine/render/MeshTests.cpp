@@ -132,5 +132,29 @@ TEST(Mesh, EveryMeshBuiltHasItsOwnId) {
     EXPECT_NE(a.Id(), b.Id());
 }
 
+// The GPU keeps meshes by id: a copy that kept its original's would be drawn as the original.
+TEST(Mesh, ACopyHasAnIdOfItsOwnAndAMoveHandsTheIdOver) {
+    Mesh original = Mesh::Box({1, 1, 1});
+    const std::uint64_t id = original.Id();
+
+    const Mesh copy = original;
+    EXPECT_NE(copy.Id(), id);
+    EXPECT_EQ(copy.positions, original.positions);
+    Mesh assigned = Mesh::Sphere(1);
+    const std::uint64_t sphere = assigned.Id();
+    assigned = original;
+    EXPECT_NE(assigned.Id(), id);
+    EXPECT_NE(assigned.Id(), sphere) << "its content changed";
+    EXPECT_NE(assigned.Id(), copy.Id());
+
+    Mesh moved = std::move(original);
+    EXPECT_EQ(moved.Id(), id) << "the same content under the same id";
+    EXPECT_NE(original.Id(), id) << "what is left is another mesh";
+    Mesh target = Mesh::Sphere(1);
+    target = std::move(moved);
+    EXPECT_EQ(target.Id(), id);
+    EXPECT_NE(moved.Id(), id);
+}
+
 }  // namespace
 }  // namespace engine

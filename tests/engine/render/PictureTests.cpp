@@ -15,6 +15,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Transform.h"
 #include "tests/engine/render/RenderFixture.h"
@@ -156,6 +157,22 @@ TEST_P(PictureTest, HiddenBoxLeavesTheGroundBehindIt) {
     const Image image = Render();
     EXPECT_TRUE(ColorNear(At(image, camera->WorldToScreenPoint({0, 0, 0})),
                           Shaded(grass, Vector3::Up(), *light)));
+}
+
+TEST_P(PictureTest, AnEditedCopyOfADrawnMeshDrawsAsEdited) {
+    MeshRenderer& box = *Child(*root, "Box").Get<MeshRenderer>();
+    Render();
+    // The copy stands 2.5 units to the right of the original, which the GPU already holds.
+    Mesh moved = *box.DrawnMesh();
+    for (Vector3& p : moved.positions)
+        p.x += 2.5f;
+    box.SetMesh(std::make_shared<const Mesh>(std::move(moved)));
+    const Image image = Render();
+    EXPECT_TRUE(ColorNear(At(image, camera->WorldToScreenPoint({0, 2, 0})),
+                          Shaded(grass, Vector3::Up(), *light)))
+        << "the box has left the origin";
+    EXPECT_TRUE(ColorNear(At(image, camera->WorldToScreenPoint({2.5f, 2, 0})),
+                          Shaded(red, Vector3::Up(), *light)));
 }
 
 TEST_P(PictureTest, WritesAPngOfTheTargetsSize) {
