@@ -52,14 +52,21 @@ public:
     /// Index of sortingLayerName in SortingLayers(); 0 for a name not there.
     int SortingLayerIndex() const;
 
-    /// Every enabled renderer, in the order they were enabled.
+    /// Every enabled renderer, in the order they were enabled. Enabling and disabling one cost
+    /// O(1) amortised; the list is valid until the next renderer is enabled or disabled.
     static const std::vector<Renderer*>& AllRenderers();
     /// The sorting layers, back to front; {"Default"} until set.
     static const std::vector<std::string>& SortingLayers();
     static void SetSortingLayers(std::vector<std::string> names);
 
 private:
+    static constexpr std::size_t kNotLive = ~std::size_t{0};
+    /// Drops the disabled renderers' slots from the live list, keeping the order.
+    static void CloseLiveHoles();
+
     std::vector<std::unique_ptr<Material>> ownMaterials_;
+    /// This renderer's slot in the live list; kNotLive while disabled.
+    std::size_t liveIndex_ = kNotLive;
 };
 
 }  // namespace engine
