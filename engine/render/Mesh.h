@@ -14,7 +14,8 @@ class Spline;
 
 /// Triangles with per-vertex attributes; every attribute array is as long as `positions` (or
 /// empty, for colours and uvs: white and zero). Primitives are built flat-shaded: each
-/// triangle has its own three vertices with the face's normal.
+/// triangle has its own three vertices with the face's normal, wound counter-clockwise seen
+/// from the side the normal points to (Cross(b - a, c - a) along the normal).
 class Mesh {
 public:
     std::vector<Vector3> positions;
@@ -22,6 +23,9 @@ public:
     std::vector<Color> colors;
     std::vector<Vector2> uvs;
     std::vector<std::uint32_t> indices;
+    /// The surface encloses a volume and every triangle faces out, so that from outside only
+    /// front faces can be seen: drawing may skip the back faces. Set by the closed primitives.
+    bool closed = false;
 
     /// Centred on the origin.
     static Mesh Box(Vector3 size);
@@ -42,7 +46,9 @@ public:
 
     std::size_t VertexCount() const { return positions.size(); }
     std::size_t TriangleCount() const { return indices.size() / 3; }
-    /// Unshares vertices so that each triangle is flat: its normal is the mean of its three.
+    /// Unshares vertices so that each triangle is flat. Its normal is the true face normal,
+    /// turned to the side its three normals point to on average, and the triangle is wound to
+    /// face that way.
     void Flatten();
     /// What is inconsistent (attribute lengths, indices out of range); empty when sound.
     std::string Problem() const;
