@@ -164,7 +164,7 @@ void AddBattleCamera(BattleView view) {
     SceneObject& camera = SceneObject::Create("Camera");
     if (view == BattleView::Whole) {
         // High over the middle, looking straight down: every soldier is in the picture.
-        camera.GetTransform().SetPositionAndRotation({0, 90, 0}, Quaternion::Euler(90, 0, 0));
+        camera.GetTransform().SetPositionAndRotation({0, 140, 0}, Quaternion::Euler(90, 0, 0));
     } else {
         // Behind the near army and above it, looking across the line, as the game's camera does.
         camera.GetTransform().SetPositionAndRotation({0, 12, -30}, Quaternion::Euler(30, 0, 0));

@@ -251,6 +251,16 @@ void Mesh::Flatten() {
     indices = std::move(flat);
 }
 
+Bounds Mesh::ComputeBounds() const {
+    if (positions.empty()) return {};
+    Vector3 lo = positions[0], hi = positions[0];
+    for (const Vector3& p : positions) {
+        lo = Vector3::Min(lo, p);
+        hi = Vector3::Max(hi, p);
+    }
+    return Bounds::MinMax(lo, hi);
+}
+
 std::string Mesh::Problem() const {
     const std::size_t count = positions.size();
     if (normals.size() != count) return "normals and positions differ in count";

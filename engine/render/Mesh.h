@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/math/Bounds.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
@@ -50,6 +51,8 @@ public:
     /// turned to the side its three normals point to on average, and the triangle is wound to
     /// face that way.
     void Flatten();
+    /// The box around the positions, worked out on each call; zero size at the origin for none.
+    Bounds ComputeBounds() const;
     /// What is inconsistent (attribute lengths, indices out of range); empty when sound.
     std::string Problem() const;
     /// Unique per mesh built or copied (a copy is a mesh of its own, edited on its own); a

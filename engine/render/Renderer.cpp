@@ -5,6 +5,7 @@
 #include "engine/data/FieldVisitor.h"
 #include "engine/data/RefCodecs.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
 
 namespace engine {
 namespace {
@@ -95,6 +96,15 @@ const Material& Renderer::DrawnMaterial(std::size_t slot) const {
         if (const Material* shared = materials[slot].Get()) return *shared;
     }
     return Material::Default();
+}
+
+bool Renderer::TryGetDrawnPart(std::size_t index, DrawnPart& part) const {
+    part.mesh = index == 0 ? DrawnMesh() : nullptr;
+    part.materialSlot = 0;
+    if (index != 0) return false;
+    part.localToWorld = GetTransform().LocalToWorldMatrix();
+    part.bounded = TryGetLocalBounds(part.localBounds);
+    return true;
 }
 
 bool Renderer::IsDrawn() const {
