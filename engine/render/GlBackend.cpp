@@ -268,13 +268,27 @@ void GlBackend::BeginFrame(RenderTarget* target, int width, int height) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
-    // Primitives are closed or single-sided and seen from either side: no culling.
+    // Closed meshes face out counter-clockwise in a right-handed sense, which the left-handed
+    // view shows clockwise. Only batches of them cull; the rest is seen from either side.
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
     glDisable(GL_CULL_FACE);
+    culling_ = false;
     glDisable(GL_BLEND);
     blending_ = false;
 }
 
+void GlBackend::SetCulling(bool cull) {
+    if (cull == culling_) return;
+    if (cull)
+        glEnable(GL_CULL_FACE);
+    else
+        glDisable(GL_CULL_FACE);
+    culling_ = cull;
+}
+
 void GlBackend::BeginCamera(const CameraPass& pass) {
+    SetCulling(false);
     // The last camera's sprites may have left blending on and depth writes off; depth writes
     // must be on for the clear below.
     glDisable(GL_BLEND);
@@ -317,6 +331,7 @@ void GlBackend::Draw(const DrawBatch& batch) {
     if (!batch.mesh || batch.instanceCount <= 0) return;
     GpuMesh& gpu = Upload(*batch.mesh);
     gpu.lastUsed = frame_;
+    SetCulling(batch.cullBackFaces);
     const bool blend = batch.shader == ShaderKind::Sprite;
     if (blend != blending_) {
         if (blend) {
@@ -352,6 +367,7 @@ void GlBackend::Draw(const DrawBatch& batch) {
 
 void GlBackend::DrawLines(const float* vertices, int vertexCount, bool depthTest) {
     if (vertexCount < 2) return;
+    SetCulling(false);
     glUseProgram(lineProgram_);
     glUniformMatrix4fv(uLineViewProjection_, 1, GL_FALSE, viewProjection_.m);
     if (!depthTest) glDisable(GL_DEPTH_TEST);
@@ -366,6 +382,7 @@ void GlBackend::DrawLines(const float* vertices, int vertexCount, bool depthTest
 
 void GlBackend::DrawParticles(const float* instances, int count, bool round) {
     if (count <= 0) return;
+    SetCulling(false);
     glUseProgram(particleProgram_);
     glUniformMatrix4fv(uParticleViewProjection_, 1, GL_FALSE, viewProjection_.m);
     glUniform3f(uParticleRight_, cameraRight_.x, cameraRight_.y, cameraRight_.z);
@@ -399,6 +416,7 @@ void GlBackend::DrawScreen(const float* vertices, int vertexCount, int screenWid
                            int screenHeight, const AlphaImage& atlas,
                            std::span<const ScreenRun> runs) {
     if (vertexCount < 3 || screenWidth <= 0 || screenHeight <= 0) return;
+    SetCulling(false);
     BindAtlas(atlas);
     glBindSampler(0, clampSampler_);
     glBindSampler(1, clampSampler_);
@@ -437,6 +455,7 @@ void GlBackend::DrawScreen(const float* vertices, int vertexCount, int screenWid
 
 void GlBackend::DrawWorldText(const float* vertices, int vertexCount, const AlphaImage& atlas) {
     if (vertexCount < 3) return;
+    SetCulling(false);
     BindAtlas(atlas);
     glBindSampler(0, clampSampler_);
     glEnable(GL_BLEND);
@@ -457,6 +476,7 @@ void GlBackend::DrawWorldText(const float* vertices, int vertexCount, const Alph
 }
 
 void GlBackend::EndFrame() {
+    SetCulling(false);
     // Leave the context as other GL code expects it: no sampler or texture on unit 0.
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, 0);

@@ -46,6 +46,7 @@ private:
     GpuMesh& Upload(const Mesh& mesh);
     void DropIdleMeshes();
     void LimitFramesInFlight();
+    void SetCulling(bool cull);
     void SetUpParticles();
     void SetUpScreen();
     void SetUpTextures();
@@ -94,6 +95,7 @@ private:
     std::array<void*, kFramesInFlight> fences_{};
     std::size_t nextFence_ = 0;
     bool blending_ = false;
+    bool culling_ = false;
     int width_ = 0, height_ = 0;
 };
 

@@ -100,6 +100,14 @@ void Prefetch(const T* object) {
         __builtin_prefetch(bytes + offset);
 }
 
+// Whether the affine matrix turns space inside out (an odd number of negative scales).
+bool Mirrors(const Matrix4x4& m) {
+    const float* a = m.m;
+    const float det = a[0] * (a[5] * a[10] - a[9] * a[6]) - a[4] * (a[1] * a[10] - a[9] * a[2]) +
+                      a[8] * (a[1] * a[6] - a[5] * a[2]);
+    return det < 0;
+}
+
 }  // namespace
 
 RenderSystem::RenderSystem() : backend_(std::make_unique<NullBackend>()) {}
@@ -184,7 +192,7 @@ void RenderSystem::DrawCamera(const Camera& camera, bool first) {
             const Item& first = items_[order_[begin]];
             if (item.mesh == first.mesh && item.shader == first.shader &&
                 item.sprite == first.sprite && item.texture == first.texture &&
-                item.text == first.text) {
+                item.text == first.text && item.cullBackFaces == first.cullBackFaces) {
                 continue;
             }
         }
@@ -259,8 +267,10 @@ void RenderSystem::CollectItems(const Camera& camera, const Matrix4x4& view,
                                                  std::less<const Texture*>());
                 if (at == textures_.end() || *at != texture) textures_.insert(at, texture);
             }
+            const bool cull = part.mesh && part.mesh->closed && shader != ShaderKind::Sprite &&
+                              !Mirrors(part.localToWorld);
             const auto index = static_cast<std::uint32_t>(items_.size());
-            items_.push_back({part.mesh, renderer, texture, shader, sprite, text});
+            items_.push_back({part.mesh, renderer, texture, shader, sprite, text, cull});
             instances_.resize(instances_.size() + kInstanceFloats);
             float* instance = instances_.data() + instances_.size() - kInstanceFloats;
             std::copy(part.localToWorld.m, part.localToWorld.m + 16, instance);
@@ -301,8 +311,8 @@ void RenderSystem::SortKeys(std::vector<SortKey>& keys, std::vector<SortKey>& sc
 }
 
 void RenderSystem::SortItems() {
-    // Meshes by shader, texture and mesh, so that each batch is one run; textures by their rank
-    // among this camera's.
+    // Meshes by shader, texture and mesh (and back faces culled first), so that each batch is
+    // one run; textures by their rank among this camera's.
     opaqueKeys_.clear();
     for (std::size_t i = 0; i < items_.size(); ++i) {
         const Item& item = items_[i];
@@ -316,7 +326,8 @@ void RenderSystem::SortItems() {
         const std::uint64_t mesh = item.mesh ? item.mesh->Id() & ((std::uint64_t{1} << 40) - 1) : 0;
         const std::uint64_t major =
             (static_cast<std::uint64_t>(item.shader) << 62) | ((rank & 0x3FFFFF) << 40) | mesh;
-        opaqueKeys_.push_back({major, i});
+        const std::uint64_t culled = item.cullBackFaces ? 0 : 1;
+        opaqueKeys_.push_back({major, (culled << 32) | i});
     }
     SortKeys(opaqueKeys_, keyScratch_);
     SortKeys(spriteKeys_, keyScratch_);
@@ -470,6 +481,7 @@ void RenderSystem::Flush(std::size_t begin, std::size_t end) {
     batch.mesh = first.mesh;
     batch.shader = first.shader;
     batch.texture = first.texture;
+    batch.cullBackFaces = first.cullBackFaces;
     batch.instances = instanceData_.data();
     batch.instanceCount = static_cast<int>(end - begin);
     backend_->Draw(batch);

@@ -38,7 +38,8 @@ struct RenderStats {
 /// always drawn). Meshes draw first, instances of one mesh, shader and texture in one call;
 /// sprites and world text after them, blended, by sorting layer, then order, then far to near
 /// (a run of texts in that order goes in one call). A skinned renderer gives one instance per
-/// part, batched with every other instance of its mesh, shader and texture.
+/// part, batched with every other instance of its mesh, shader and texture. Closed meshes drawn
+/// opaque skip their back faces (a mirrored instance, scaled negatively, draws both sides).
 /// Particles of the particle renderers follow, blended, as camera-facing quads, far to near
 /// across all of them; debug lines after them, then they age by the frame's game time. The UI's
 /// draw list goes over everything, once, after the last camera. The scene's RenderSettings
@@ -73,6 +74,7 @@ private:
         ShaderKind shader;
         bool sprite;
         bool text;
+        bool cullBackFaces;
     };
     /// What an item sorts by, with the item: major first, then the upper half of minor; the
     /// lower half of minor is the item's place in the collection, which orders the rest.

@@ -175,6 +175,28 @@ TEST_P(PictureTest, AnEditedCopyOfADrawnMeshDrawsAsEdited) {
                           Shaded(red, Vector3::Up(), *light)));
 }
 
+TEST_P(PictureTest, FromInsideAClosedMeshItsBackFacesAreNotDrawn) {
+    SceneObject& shell = SceneObject::Create("Shell");
+    shell.GetTransform().SetPosition(camera->GetTransform().Position());
+    MeshRenderer& box = shell.Add<MeshRenderer>();
+    box.mesh.size = {4, 4, 4};
+    box.RebuildMesh();
+    const Image image = Render();
+    EXPECT_TRUE(ColorNear(image.At(image.width / 2, image.height - 1), camera->clearColor))
+        << "the sky shows through the shell's far side";
+    EXPECT_TRUE(ColorNear(At(image, camera->WorldToScreenPoint({0, 2, 0})),
+                          Shaded(red, Vector3::Up(), *light)));
+}
+
+TEST_P(PictureTest, AMirroredBoxShowsItsOuterFaces) {
+    Child(*root, "Box").GetTransform().SetLocalScale({-1, 1, 1});
+    const Image image = Render();
+    EXPECT_TRUE(ColorNear(At(image, camera->WorldToScreenPoint({0, 1, -1})),
+                          Shaded(red, Vector3::Back(), *light)));
+    EXPECT_TRUE(ColorNear(At(image, camera->WorldToScreenPoint({0, 2, 0})),
+                          Shaded(red, Vector3::Up(), *light)));
+}
+
 TEST_P(PictureTest, WritesAPngOfTheTargetsSize) {
     Render();
     const auto path = std::filesystem::temp_directory_path() /

@@ -39,6 +39,7 @@ public:
         int instances;
         std::vector<float> firstInstance;
         std::vector<float> allInstances;
+        bool cullBackFaces;
     };
     struct ParticleCall {
         bool round;
@@ -53,7 +54,8 @@ public:
             {batch.mesh->Id(), batch.shader, batch.texture, batch.instanceCount,
              std::vector<float>(batch.instances, batch.instances + kInstanceFloats),
              std::vector<float>(batch.instances,
-                                batch.instances + kInstanceFloats * batch.instanceCount)});
+                                batch.instances + kInstanceFloats * batch.instanceCount),
+             batch.cullBackFaces});
     }
     void DrawParticles(const float* instances, int count, bool round) override {
         ParticleCall call{round, {}};
@@ -558,6 +560,59 @@ TEST_F(RenderSystemTest, SpritesOfOneLayerDrawByOrderThenFarToNearThenEnableOrde
         drawn.push_back(static_cast<int>(std::lround(red * 10)));
     }
     EXPECT_EQ(drawn, expected);
+}
+
+TEST_F(RenderSystemTest, ClosedOpaqueMeshesSkipTheirBackFacesUnlessMirrored) {
+    struct Case {
+        const char* name;
+        const char* primitive;
+        ShaderKind shader;
+        Vector3 scale;
+        bool cull;
+    };
+    const Case cases[] = {
+        {"a box", "Box", ShaderKind::Lit, {1, 1, 1}, true},
+        {"an unlit sphere", "Sphere", ShaderKind::Unlit, {1, 1, 1}, true},
+        {"a plane, seen from both sides", "Plane", ShaderKind::Lit, {1, 1, 1}, false},
+        {"a blended box, its far side seen through it",
+         "Box",
+         ShaderKind::Sprite,
+         {1, 1, 1},
+         false},
+        {"a box mirrored in x", "Box", ShaderKind::Lit, {-1, 1, 1}, false},
+        {"a box turned inside out twice", "Box", ShaderKind::Lit, {-1, -1, 1}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneObject& object = SceneObject::Create("Shape");
+        object.GetTransform().SetPosition({0, 1, 3});
+        object.GetTransform().SetLocalScale(c.scale);
+        MeshRenderer& renderer = object.Add<MeshRenderer>();
+        renderer.mesh.primitive = c.primitive;
+        renderer.mesh.size = {1, 1.5f, 1};
+        renderer.RebuildMesh();
+        renderer.GetMaterial().shader = c.shader;
+        Frame();
+        int found = 0;
+        for (const auto& call : backend->calls) {
+            if (call.meshId != renderer.DrawnMesh()->Id() || call.shader != c.shader) continue;
+            EXPECT_EQ(call.cullBackFaces, c.cull);
+            found += call.instances;
+        }
+        EXPECT_EQ(found, 1);
+        DestroyImmediate(object);
+    }
+
+    // Mirrored instances of a mesh go in a call of their own.
+    MeshRenderer& plain = AddBox("Plain", {-1, 1, 3});
+    MeshRenderer& mirrored = AddBox("Mirrored", {1, 1, 3});
+    mirrored.GetTransform().SetLocalScale({1, 1, -1});
+    Frame();
+    std::vector<bool> culls;
+    for (const auto& call : backend->calls) {
+        if (call.meshId == plain.DrawnMesh()->Id()) culls.push_back(call.cullBackFaces);
+    }
+    EXPECT_EQ(culls, (std::vector<bool>{true, false})) << "the arena's box and the plain one first";
 }
 
 }  // namespace
