@@ -16,6 +16,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/NullBackend.h"
 #include "engine/render/ParticleRenderer.h"
+#include "engine/render/Prefetch.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/Renderer.h"
@@ -91,14 +92,6 @@ bool Outside(const std::array<Vector4, 6>& planes, const Bounds& local, const Ma
 
 // How many renderers ahead CollectItems asks for each step of the next renderers' memory.
 constexpr std::size_t kPrefetchStep = 6;
-
-// Asks for the cache lines of an object, up to four (a hint: nothing is read).
-template <class T>
-void Prefetch(const T* object) {
-    const auto* bytes = reinterpret_cast<const char*>(object);
-    for (std::size_t offset = 0; offset < std::min<std::size_t>(sizeof(T), 256); offset += 64)
-        __builtin_prefetch(bytes + offset);
-}
 
 // Whether the affine matrix turns space inside out (an odd number of negative scales).
 bool Mirrors(const Matrix4x4& m) {
@@ -222,8 +215,8 @@ void RenderSystem::CollectItems(const Camera& camera, const Matrix4x4& view,
         // a few renderers after the one it needs (the renderer, then its object, then its
         // transform).
         if (r + 3 * kPrefetchStep < live.size()) Prefetch(live[r + 3 * kPrefetchStep]);
-        if (r + 2 * kPrefetchStep < live.size()) Prefetch(&live[r + 2 * kPrefetchStep]->Owner());
-        if (r + kPrefetchStep < live.size()) Prefetch(&live[r + kPrefetchStep]->GetTransform());
+        if (r + 2 * kPrefetchStep < live.size()) live[r + 2 * kPrefetchStep]->PrefetchForDraw(0);
+        if (r + kPrefetchStep < live.size()) live[r + kPrefetchStep]->PrefetchForDraw(1);
         const Renderer* renderer = live[r];
         // IsDrawn() without its walk up the hierarchy: a renderer is in the live list from its
         // OnEnable to its OnDisable, while its object is active in the hierarchy.

@@ -4,6 +4,7 @@
 
 #include "engine/data/FieldVisitor.h"
 #include "engine/data/RefCodecs.h"
+#include "engine/render/Prefetch.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 
@@ -105,6 +106,13 @@ bool Renderer::TryGetDrawnPart(std::size_t index, DrawnPart& part) const {
     part.localToWorld = GetTransform().LocalToWorldMatrix();
     part.bounded = TryGetLocalBounds(part.localBounds);
     return true;
+}
+
+void Renderer::PrefetchForDraw(int step) const {
+    if (step == 0)
+        Prefetch(&Owner());
+    else
+        Prefetch(&GetTransform());
 }
 
 bool Renderer::IsDrawn() const {

@@ -70,6 +70,10 @@ public:
     /// Piece `index` as it is drawn this frame; false when it is not drawn. By default, for
     /// index 0: DrawnMesh() at the object's world matrix, slot 0, with TryGetLocalBounds.
     virtual bool TryGetDrawnPart(std::size_t index, DrawnPart& part) const;
+    /// Asks for the memory that drawing this renderer reads, some renderers before it is drawn
+    /// (a hint: nothing changes). Step 0 is what the renderer points to; step 1, a few
+    /// renderers later, what that points to. By default the object, then its transform.
+    virtual void PrefetchForDraw(int step) const;
     /// Enabled, active, with content.
     bool IsDrawn() const;
     /// Index of sortingLayerName in SortingLayers(); 0 for a name not there.

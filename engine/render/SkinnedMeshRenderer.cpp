@@ -7,6 +7,7 @@
 #include "engine/data/MathCodecs.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/Prefetch.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 
@@ -54,6 +55,7 @@ void SkinnedMeshRenderer::OnCreate() {
 
 void SkinnedMeshRenderer::RebuildParts() {
     built_.assign(parts.size(), Built{});
+    anyBuilt_ = false;
     for (std::size_t i = 0; i < parts.size(); ++i) {
         const MeshShape& shape = parts[i].mesh;
         std::string problem = shape.Problem();
@@ -64,6 +66,7 @@ void SkinnedMeshRenderer::RebuildParts() {
             continue;
         }
         built_[i].mesh = shape.Build();
+        anyBuilt_ = anyBuilt_ || built_[i].mesh != nullptr;
         built_[i].local = built_[i].mesh->ComputeBounds();
         const int slot = parts[i].materialSlot;
         const int slots = static_cast<int>(std::max<std::size_t>(materials.size(), 1));
@@ -81,10 +84,19 @@ const Mesh* SkinnedMeshRenderer::DrawnMesh() const {
 }
 
 bool SkinnedMeshRenderer::HasContent() const {
-    for (const Built& part : built_) {
-        if (part.mesh) return true;
+    return anyBuilt_;
+}
+
+void SkinnedMeshRenderer::PrefetchForDraw(int step) const {
+    // The parts and what was built of them, then the bones, which lie apart in memory.
+    if (step == 0) {
+        PrefetchAll(parts.data(), parts.size());
+        PrefetchAll(built_.data(), built_.size());
+        return;
     }
-    return false;
+    for (const SkinnedPart& part : parts) {
+        if (const Transform* bone = BoneOf(part)) Prefetch(bone);
+    }
 }
 
 Transform* SkinnedMeshRenderer::BoneOf(const SkinnedPart& part) const {

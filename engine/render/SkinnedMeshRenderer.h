@@ -64,6 +64,7 @@ public:
     /// Part `index` with its mesh's box, when it is drawn this frame: its mesh was built and
     /// its bone is alive. Warns once for a part whose bone is gone.
     bool TryGetDrawnPart(std::size_t index, DrawnPart& part) const override;
+    void PrefetchForDraw(int step) const override;
     /// TryGetDrawnPart's mesh, world matrix and material slot.
     bool TryGetPart(std::size_t index, const Mesh*& mesh, Matrix4x4& localToWorld,
                     std::size_t& materialSlot) const;
@@ -87,6 +88,8 @@ private:
     Transform* BoneOf(const SkinnedPart& part) const;
 
     mutable std::vector<Built> built_;
+    /// Some part's mesh was built.
+    bool anyBuilt_ = false;
 };
 
 }  // namespace engine

@@ -135,6 +135,29 @@ TEST_F(SkinnedMeshRendererTest, AChangedOffsetMovesItsPartFromTheNextFrame) {
     }
 }
 
+TEST_F(SkinnedMeshRendererTest, OnlyBuiltPartsGiveItSomethingToDraw) {
+    LogCapture log;
+    SceneObject& object = SceneObject::Create("Ghost");
+    object.GetTransform().SetPosition({0, 1, 3});
+    SkinnedMeshRenderer& ghost = object.Add<SkinnedMeshRenderer>();
+    EXPECT_FALSE(ghost.HasContent()) << "no parts";
+    SkinnedPart ribbon;
+    ribbon.mesh.primitive = "Ribbon";
+    ghost.parts = {ribbon};
+    ghost.RebuildParts();
+    EXPECT_FALSE(ghost.HasContent()) << "a part that cannot be built";
+    Frame();
+    EXPECT_EQ(backend->calls.size(), 2u) << "the arena's ground and box only";
+    ghost.parts.push_back(SkinnedPart{});
+    ghost.RebuildParts();
+    EXPECT_TRUE(ghost.HasContent());
+    Frame();
+    EXPECT_EQ(backend->calls.size(), 3u) << "and the unit box";
+    ghost.parts.pop_back();
+    ghost.RebuildParts();
+    EXPECT_FALSE(ghost.HasContent());
+}
+
 TEST_F(SkinnedMeshRendererTest, PartsOfFiftyFiguresDrawInOneCallPerMesh) {
     const SkinnedMeshRenderer& any = SpawnFigure({-9, 0, 0});
     for (int i = 1; i < 50; ++i)
