@@ -98,9 +98,11 @@ GLuint Link(bool es, const char* vertex, const char* fragment, const std::string
     return program;
 }
 
-// Float attributes packed one after another in the bound array buffer, from location `first`
-// on; per instance when `perInstance`. Their sizes must add up to the buffer's floats per entry.
-void FloatAttributes(GLuint first, std::initializer_list<int> sizes, bool perInstance = false) {
+// Float attributes packed one after another in the bound array buffer from byte `base` on, from
+// location `first` on; per instance when `perInstance`. Their sizes must add up to the buffer's
+// floats per entry.
+void FloatAttributes(GLuint first, std::initializer_list<int> sizes, bool perInstance = false,
+                     std::size_t base = 0) {
     int floats = 0;
     for (int size : sizes)
         floats += size;
@@ -110,7 +112,7 @@ void FloatAttributes(GLuint first, std::initializer_list<int> sizes, bool perIns
     for (int size : sizes) {
         glEnableVertexAttribArray(location);
         glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<const void*>(offset * sizeof(float)));
+                              reinterpret_cast<const void*>(base + offset * sizeof(float)));
         if (perInstance) glVertexAttribDivisor(location, 1);
         offset += static_cast<std::size_t>(size);
         ++location;
@@ -142,16 +144,9 @@ GlBackend::GlBackend(bool es) : es_(es) {
     uSkyTop_ = glGetUniformLocation(skyProgram_, "uSkyTop");
     uSkyBottom_ = glGetUniformLocation(skyProgram_, "uSkyBottom");
     glGenVertexArrays(1, &skyVao_);
-    glGenBuffers(1, &instanceBuffer_);
     lineProgram_ = Link(es, kLineVertex, kLineFragment);
     uLineViewProjection_ = glGetUniformLocation(lineProgram_, "uViewProjection");
     glGenVertexArrays(1, &lineVao_);
-    glGenBuffers(1, &lineBuffer_);
-    glBindVertexArray(lineVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, lineBuffer_);
-    static_assert(kLineVertexFloats == 3 + 4);
-    FloatAttributes(0, {3, 4});
-    glBindVertexArray(0);
     SetUpParticles();
     SetUpScreen();
     SetUpTextures();
@@ -201,14 +196,10 @@ void GlBackend::SetUpParticles() {
                                -0.5f, -0.5f, 0.5f, 0.5f,  -0.5f, 0.5f};
     glGenVertexArrays(1, &particleVao_);
     glGenBuffers(1, &particleQuad_);
-    glGenBuffers(1, &particleBuffer_);
     glBindVertexArray(particleVao_);
     glBindBuffer(GL_ARRAY_BUFFER, particleQuad_);
     glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
     FloatAttributes(0, {2});
-    glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
-    static_assert(kParticleFloats == 4 + 1 + 4);
-    FloatAttributes(1, {4, 1, 4}, true);
     glBindVertexArray(0);
 }
 
@@ -218,12 +209,6 @@ void GlBackend::SetUpScreen() {
     uAtlas_ = glGetUniformLocation(screenProgram_, "uAtlas");
     uScreenTexture_ = glGetUniformLocation(screenProgram_, "uTexture");
     glGenVertexArrays(1, &screenVao_);
-    glGenBuffers(1, &screenBuffer_);
-    glBindVertexArray(screenVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, screenBuffer_);
-    static_assert(kScreenVertexFloats == 2 + 2 + 4 + 1);
-    FloatAttributes(0, {2, 2, 4, 1});
-    glBindVertexArray(0);
     // Until a font's atlas arrives, glyphs sample one fully covered texel.
     const std::uint8_t full = 255;
     glGenTextures(1, &atlasTexture_);
@@ -242,15 +227,12 @@ void GlBackend::SetUpWorldText() {
     uWorldTextViewProjection_ = glGetUniformLocation(worldTextProgram_, "uViewProjection");
     uWorldTextAtlas_ = glGetUniformLocation(worldTextProgram_, "uAtlas");
     glGenVertexArrays(1, &worldTextVao_);
-    glGenBuffers(1, &worldTextBuffer_);
-    glBindVertexArray(worldTextVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, worldTextBuffer_);
-    static_assert(kWorldTextVertexFloats == 3 + 2 + 4);
-    FloatAttributes(0, {3, 2, 4});
-    glBindVertexArray(0);
 }
 
 GlBackend::~GlBackend() {
+    for (void* fence : fences_) {
+        if (fence) glDeleteSync(static_cast<GLsync>(fence));
+    }
     for (auto& [texture, name] : textures_)
         glDeleteTextures(1, &name);
     glDeleteSamplers(1, &repeatSampler_);
@@ -260,20 +242,15 @@ GlBackend::~GlBackend() {
         glDeleteBuffers(1, &mesh.vertices);
         glDeleteBuffers(1, &mesh.indices);
     }
-    glDeleteBuffers(1, &instanceBuffer_);
     glDeleteVertexArrays(1, &skyVao_);
-    glDeleteBuffers(1, &lineBuffer_);
     glDeleteVertexArrays(1, &lineVao_);
     glDeleteProgram(lineProgram_);
     glDeleteBuffers(1, &particleQuad_);
-    glDeleteBuffers(1, &particleBuffer_);
     glDeleteVertexArrays(1, &particleVao_);
     glDeleteProgram(particleProgram_);
-    glDeleteBuffers(1, &screenBuffer_);
     glDeleteVertexArrays(1, &screenVao_);
     glDeleteTextures(1, &atlasTexture_);
     glDeleteProgram(screenProgram_);
-    glDeleteBuffers(1, &worldTextBuffer_);
     glDeleteVertexArrays(1, &worldTextVao_);
     glDeleteProgram(worldTextProgram_);
     for (const SurfaceProgram& p : surfaces_)
@@ -283,6 +260,7 @@ GlBackend::~GlBackend() {
 
 void GlBackend::BeginFrame(RenderTarget* target, int width, int height) {
     ++frame_;
+    stream_.BeginFrame();
     width_ = width;
     height_ = height;
     glBindFramebuffer(GL_FRAMEBUFFER, target ? Resources(*target).framebuffer : 0);
@@ -290,13 +268,27 @@ void GlBackend::BeginFrame(RenderTarget* target, int width, int height) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
-    // Primitives are closed or single-sided and seen from either side: no culling.
+    // Closed meshes face out counter-clockwise in a right-handed sense, which the left-handed
+    // view shows clockwise. Only batches of them cull; the rest is seen from either side.
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
     glDisable(GL_CULL_FACE);
+    culling_ = false;
     glDisable(GL_BLEND);
     blending_ = false;
 }
 
+void GlBackend::SetCulling(bool cull) {
+    if (cull == culling_) return;
+    if (cull)
+        glEnable(GL_CULL_FACE);
+    else
+        glDisable(GL_CULL_FACE);
+    culling_ = cull;
+}
+
 void GlBackend::BeginCamera(const CameraPass& pass) {
+    SetCulling(false);
     // The last camera's sprites may have left blending on and depth writes off; depth writes
     // must be on for the clear below.
     glDisable(GL_BLEND);
@@ -339,6 +331,7 @@ void GlBackend::Draw(const DrawBatch& batch) {
     if (!batch.mesh || batch.instanceCount <= 0) return;
     GpuMesh& gpu = Upload(*batch.mesh);
     gpu.lastUsed = frame_;
+    SetCulling(batch.cullBackFaces);
     const bool blend = batch.shader == ShaderKind::Sprite;
     if (blend != blending_) {
         if (blend) {
@@ -361,32 +354,35 @@ void GlBackend::Draw(const DrawBatch& batch) {
         // Sprites stop at their edge; meshes tile their texture.
         glBindSampler(0, batch.shader == ShaderKind::Sprite ? clampSampler_ : repeatSampler_);
     }
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    // A fresh store each batch lets the driver keep drawing from the last one meanwhile.
-    glBufferData(GL_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(sizeof(float) * kInstanceFloats * batch.instanceCount),
-                 batch.instances, GL_STREAM_DRAW);
+    const std::size_t offset =
+        stream_.Write(batch.instances, sizeof(float) * kInstanceFloats *
+                                           static_cast<std::size_t>(batch.instanceCount));
     glBindVertexArray(gpu.vao);
+    // The model matrix's four columns, then the colour.
+    static_assert(kInstanceFloats == 4 * 4 + 4);
+    FloatAttributes(4, {4, 4, 4, 4, 4}, true, offset);
     glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr,
                             batch.instanceCount);
 }
 
 void GlBackend::DrawLines(const float* vertices, int vertexCount, bool depthTest) {
     if (vertexCount < 2) return;
+    SetCulling(false);
     glUseProgram(lineProgram_);
     glUniformMatrix4fv(uLineViewProjection_, 1, GL_FALSE, viewProjection_.m);
     if (!depthTest) glDisable(GL_DEPTH_TEST);
+    const std::size_t offset = stream_.Write(
+        vertices, sizeof(float) * kLineVertexFloats * static_cast<std::size_t>(vertexCount));
     glBindVertexArray(lineVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, lineBuffer_);
-    glBufferData(GL_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(sizeof(float) * kLineVertexFloats * vertexCount), vertices,
-                 GL_STREAM_DRAW);
+    static_assert(kLineVertexFloats == 3 + 4);
+    FloatAttributes(0, {3, 4}, false, offset);
     glDrawArrays(GL_LINES, 0, vertexCount);
     if (!depthTest) glEnable(GL_DEPTH_TEST);
 }
 
 void GlBackend::DrawParticles(const float* instances, int count, bool round) {
     if (count <= 0) return;
+    SetCulling(false);
     glUseProgram(particleProgram_);
     glUniformMatrix4fv(uParticleViewProjection_, 1, GL_FALSE, viewProjection_.m);
     glUniform3f(uParticleRight_, cameraRight_.x, cameraRight_.y, cameraRight_.z);
@@ -396,10 +392,11 @@ void GlBackend::DrawParticles(const float* instances, int count, bool round) {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     blending_ = true;
+    const std::size_t offset =
+        stream_.Write(instances, sizeof(float) * kParticleFloats * static_cast<std::size_t>(count));
     glBindVertexArray(particleVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(float) * kParticleFloats * count),
-                 instances, GL_STREAM_DRAW);
+    static_assert(kParticleFloats == 4 + 1 + 4);
+    FloatAttributes(1, {4, 1, 4}, true, offset);
     glDrawArraysInstanced(GL_TRIANGLES, 0, 6, count);
 }
 
@@ -419,6 +416,7 @@ void GlBackend::DrawScreen(const float* vertices, int vertexCount, int screenWid
                            int screenHeight, const AlphaImage& atlas,
                            std::span<const ScreenRun> runs) {
     if (vertexCount < 3 || screenWidth <= 0 || screenHeight <= 0) return;
+    SetCulling(false);
     BindAtlas(atlas);
     glBindSampler(0, clampSampler_);
     glBindSampler(1, clampSampler_);
@@ -431,11 +429,11 @@ void GlBackend::DrawScreen(const float* vertices, int vertexCount, int screenWid
     glUniform2f(uScreenSize_, static_cast<float>(screenWidth), static_cast<float>(screenHeight));
     glUniform1i(uAtlas_, 0);
     glUniform1i(uScreenTexture_, 1);
+    const std::size_t offset = stream_.Write(
+        vertices, sizeof(float) * kScreenVertexFloats * static_cast<std::size_t>(vertexCount));
     glBindVertexArray(screenVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, screenBuffer_);
-    glBufferData(GL_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(sizeof(float) * kScreenVertexFloats * vertexCount),
-                 vertices, GL_STREAM_DRAW);
+    static_assert(kScreenVertexFloats == 2 + 2 + 4 + 1);
+    FloatAttributes(0, {2, 2, 4, 1}, false, offset);
     const ScreenRun all{0, vertexCount, nullptr};
     if (runs.empty()) runs = std::span<const ScreenRun>(&all, 1);
     for (const ScreenRun& run : runs) {
@@ -457,6 +455,7 @@ void GlBackend::DrawScreen(const float* vertices, int vertexCount, int screenWid
 
 void GlBackend::DrawWorldText(const float* vertices, int vertexCount, const AlphaImage& atlas) {
     if (vertexCount < 3) return;
+    SetCulling(false);
     BindAtlas(atlas);
     glBindSampler(0, clampSampler_);
     glEnable(GL_BLEND);
@@ -466,24 +465,43 @@ void GlBackend::DrawWorldText(const float* vertices, int vertexCount, const Alph
     glUseProgram(worldTextProgram_);
     glUniformMatrix4fv(uWorldTextViewProjection_, 1, GL_FALSE, viewProjection_.m);
     glUniform1i(uWorldTextAtlas_, 0);
+    const std::size_t offset = stream_.Write(
+        vertices, sizeof(float) * kWorldTextVertexFloats * static_cast<std::size_t>(vertexCount));
     glBindVertexArray(worldTextVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, worldTextBuffer_);
-    glBufferData(GL_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(sizeof(float) * kWorldTextVertexFloats * vertexCount),
-                 vertices, GL_STREAM_DRAW);
+    static_assert(kWorldTextVertexFloats == 3 + 2 + 4);
+    FloatAttributes(0, {3, 2, 4}, false, offset);
     glDrawArrays(GL_TRIANGLES, 0, vertexCount);
     glBindTexture(GL_TEXTURE_2D, 0);
     glBindSampler(0, 0);
 }
 
 void GlBackend::EndFrame() {
+    SetCulling(false);
     // Leave the context as other GL code expects it: no sampler or texture on unit 0.
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, 0);
     glBindSampler(0, 0);
     glBindVertexArray(0);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    LimitFramesInFlight();
     if (frame_ % 60 == 0) DropIdleMeshes();
+}
+
+void GlBackend::LimitFramesInFlight() {
+    // No swap follows a frame drawn into a target, and an offscreen driver's swap neither flushes
+    // nor waits: unpaced, the CPU would run frames ahead of the GPU, each queued one holding on
+    // to the stores it streamed through. Wait for the frame kFramesInFlight before this one, then
+    // flush this one with its fence. Where swaps do pace frames, that fence is long signalled.
+    if (void*& oldest = fences_[nextFence_]) {
+        GLsync fence = static_cast<GLsync>(oldest);
+        // A GPU that never finishes must not hang the game: after a second it goes on.
+        glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, kFenceTimeoutNs);
+        glDeleteSync(fence);
+        oldest = nullptr;
+    }
+    fences_[nextFence_] = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    glFlush();
+    nextFence_ = (nextFence_ + 1) % fences_.size();
 }
 
 void GlBackend::Finish() {
@@ -526,10 +544,6 @@ GlBackend::GpuMesh& GlBackend::Upload(const Mesh& mesh) {
                  mesh.indices.data(), GL_STATIC_DRAW);
     static_assert(kVertexFloats == 3 + 3 + 4 + 2);
     FloatAttributes(0, {3, 3, 4, 2});
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    // The model matrix's four columns, then the colour.
-    static_assert(kInstanceFloats == 4 * 4 + 4);
-    FloatAttributes(4, {4, 4, 4, 4, 4}, true);
     glBindVertexArray(0);
     return meshes_.emplace(mesh.Id(), gpu).first->second;
 }

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
 
+#include "engine/render/GlStreamBuffer.h"
 #include "engine/render/RenderBackend.h"
 
 namespace engine {
@@ -43,6 +45,8 @@ private:
     };
     GpuMesh& Upload(const Mesh& mesh);
     void DropIdleMeshes();
+    void LimitFramesInFlight();
+    void SetCulling(bool cull);
     void SetUpParticles();
     void SetUpScreen();
     void SetUpTextures();
@@ -53,16 +57,18 @@ private:
     void BindAtlas(const AlphaImage& atlas);
 
     bool es_;
-    unsigned skyProgram_ = 0, skyVao_ = 0, instanceBuffer_ = 0;
-    unsigned lineProgram_ = 0, lineVao_ = 0, lineBuffer_ = 0;
+    /// Every instance and vertex a frame draws goes through it.
+    GlStreamBuffer stream_;
+    unsigned skyProgram_ = 0, skyVao_ = 0;
+    unsigned lineProgram_ = 0, lineVao_ = 0;
     int uLineViewProjection_ = -1;
-    unsigned particleProgram_ = 0, particleVao_ = 0, particleQuad_ = 0, particleBuffer_ = 0;
+    unsigned particleProgram_ = 0, particleVao_ = 0, particleQuad_ = 0;
     int uParticleViewProjection_ = -1, uParticleRight_ = -1, uParticleUp_ = -1,
         uParticleRound_ = -1;
-    unsigned screenProgram_ = 0, screenVao_ = 0, screenBuffer_ = 0, atlasTexture_ = 0;
+    unsigned screenProgram_ = 0, screenVao_ = 0, atlasTexture_ = 0;
     int uScreenSize_ = -1, uAtlas_ = -1;
     const std::uint8_t* uploadedAtlas_ = nullptr;
-    unsigned worldTextProgram_ = 0, worldTextVao_ = 0, worldTextBuffer_ = 0;
+    unsigned worldTextProgram_ = 0, worldTextVao_ = 0;
     int uWorldTextViewProjection_ = -1, uWorldTextAtlas_ = -1;
     Vector3 cameraRight_, cameraUp_;
     Matrix4x4 viewProjection_;
@@ -82,7 +88,14 @@ private:
     SurfaceProgram surfaces_[kSurfaceVariants];
     bool fog_ = false;
     std::uint64_t frame_ = 0;
+    /// Frames that may be queued for the GPU at once; see LimitFramesInFlight.
+    static constexpr std::size_t kFramesInFlight = 2;
+    static constexpr std::uint64_t kFenceTimeoutNs = 1'000'000'000;
+    /// The fences (GLsync) of the last frames, oldest at nextFence_.
+    std::array<void*, kFramesInFlight> fences_{};
+    std::size_t nextFence_ = 0;
     bool blending_ = false;
+    bool culling_ = false;
     int width_ = 0, height_ = 0;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <utility>
 
 #include "engine/math/Mathf.h"
 #include "engine/spline/Spline.h"
@@ -77,7 +78,19 @@ Mesh Lathe(const std::vector<Vector2>& profile, int segments, bool capBottom, bo
 
 }  // namespace
 
-Mesh::Mesh() : id_(NextMeshId()) {}
+Mesh::OwnId::OwnId() : value(NextMeshId()) {}
+
+Mesh::OwnId& Mesh::OwnId::operator=(const OwnId&) {
+    value = NextMeshId();
+    return *this;
+}
+
+Mesh::OwnId::OwnId(OwnId&& other) noexcept : value(std::exchange(other.value, NextMeshId())) {}
+
+Mesh::OwnId& Mesh::OwnId::operator=(OwnId&& other) noexcept {
+    if (this != &other) value = std::exchange(other.value, NextMeshId());
+    return *this;
+}
 
 Mesh Mesh::Box(Vector3 size) {
     Mesh mesh;
@@ -96,9 +109,14 @@ Mesh Mesh::Box(Vector3 size) {
             AddVertex(mesh, corner(1, -1), n, {1, 0});
             AddVertex(mesh, corner(1, 1), n, {1, 1});
             AddVertex(mesh, corner(-1, 1), n, {0, 1});
-            AddQuad(mesh, first, first + 1, first + 2, first + 3);
+            // Cross(u, v) is the positive axis: the negative face goes round the other way.
+            if (sign > 0)
+                AddQuad(mesh, first, first + 1, first + 2, first + 3);
+            else
+                AddQuad(mesh, first, first + 3, first + 2, first + 1);
         }
     }
+    mesh.closed = true;
     return mesh;
 }
 
@@ -112,7 +130,9 @@ Mesh Mesh::Sphere(float radius, int segments, int rings) {
     }
     profile.front().x = 0;
     profile.back().x = 0;
-    return Lathe(profile, segments, false, false);
+    Mesh mesh = Lathe(profile, segments, false, false);
+    mesh.closed = true;
+    return mesh;
 }
 
 Mesh Mesh::Capsule(float radius, float height, int segments) {
@@ -131,15 +151,22 @@ Mesh Mesh::Capsule(float radius, float height, int segments) {
     }
     profile.front().x = 0;
     profile.back().x = 0;
-    return Lathe(profile, segments, false, false);
+    Mesh mesh = Lathe(profile, segments, false, false);
+    mesh.closed = true;
+    return mesh;
 }
 
 Mesh Mesh::Cylinder(float radius, float height, int segments) {
-    return Lathe({{radius, -height / 2}, {radius, height / 2}}, segments, true, true);
+    Mesh mesh = Lathe({{radius, -height / 2}, {radius, height / 2}}, segments, true, true);
+    mesh.closed = true;
+    return mesh;
 }
 
 Mesh Mesh::Cone(float radius, float height, int segments) {
-    return Lathe({{radius, 0}, {0, height}}, segments, true, false);
+    // The tip closes the top.
+    Mesh mesh = Lathe({{radius, 0}, {0, height}}, segments, true, false);
+    mesh.closed = true;
+    return mesh;
 }
 
 Mesh Mesh::Plane(Vector2 size) {
@@ -196,17 +223,19 @@ void Mesh::Flatten() {
     p.reserve(indices.size());
     n.reserve(indices.size());
     for (std::size_t t = 0; t + 2 < indices.size(); t += 3) {
-        // The true face normal, turned to the side the smooth normals point to: flat shading
-        // whatever the winding.
+        // The true face normal, turned to the side the smooth normals point to.
         Vector3 smooth = Vector3::Zero();
         for (std::size_t k = 0; k < 3 && !normals.empty(); ++k)
             smooth += normals[indices[t + k]];
         Vector3 face = Vector3::Cross(positions[indices[t + 1]] - positions[indices[t]],
                                       positions[indices[t + 2]] - positions[indices[t]]);
         if (face.SqrMagnitude() < 1e-16f) face = smooth;
-        if (Vector3::Dot(face, smooth) < 0) face = -face;
+        // Wound the other way round, the triangle faces the side its normal points to.
+        const bool turn = Vector3::Dot(face, smooth) < 0;
+        if (turn) face = -face;
         face = face.Normalized();
-        for (std::size_t k = 0; k < 3; ++k) {
+        for (std::size_t corner = 0; corner < 3; ++corner) {
+            const std::size_t k = turn && corner > 0 ? 3 - corner : corner;
             const std::uint32_t i = indices[t + k];
             p.push_back(positions[i]);
             n.push_back(face);
@@ -220,6 +249,16 @@ void Mesh::Flatten() {
     colors = std::move(c);
     uvs = std::move(uv);
     indices = std::move(flat);
+}
+
+Bounds Mesh::ComputeBounds() const {
+    if (positions.empty()) return {};
+    Vector3 lo = positions[0], hi = positions[0];
+    for (const Vector3& p : positions) {
+        lo = Vector3::Min(lo, p);
+        hi = Vector3::Max(hi, p);
+    }
+    return Bounds::MinMax(lo, hi);
 }
 
 std::string Mesh::Problem() const {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/math/Bounds.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
@@ -14,7 +15,8 @@ class Spline;
 
 /// Triangles with per-vertex attributes; every attribute array is as long as `positions` (or
 /// empty, for colours and uvs: white and zero). Primitives are built flat-shaded: each
-/// triangle has its own three vertices with the face's normal.
+/// triangle has its own three vertices with the face's normal, wound counter-clockwise seen
+/// from the side the normal points to (Cross(b - a, c - a) along the normal).
 class Mesh {
 public:
     std::vector<Vector3> positions;
@@ -22,8 +24,9 @@ public:
     std::vector<Color> colors;
     std::vector<Vector2> uvs;
     std::vector<std::uint32_t> indices;
-
-    Mesh();
+    /// The surface encloses a volume and every triangle faces out, so that from outside only
+    /// front faces can be seen: drawing may skip the back faces. Set by the closed primitives.
+    bool closed = false;
 
     /// Centred on the origin.
     static Mesh Box(Vector3 size);
@@ -44,15 +47,30 @@ public:
 
     std::size_t VertexCount() const { return positions.size(); }
     std::size_t TriangleCount() const { return indices.size() / 3; }
-    /// Unshares vertices so that each triangle is flat: its normal is the mean of its three.
+    /// Unshares vertices so that each triangle is flat. Its normal is the true face normal,
+    /// turned to the side its three normals point to on average, and the triangle is wound to
+    /// face that way.
     void Flatten();
+    /// The box around the positions, worked out on each call; zero size at the origin for none.
+    Bounds ComputeBounds() const;
     /// What is inconsistent (attribute lengths, indices out of range); empty when sound.
     std::string Problem() const;
-    /// Unique per mesh built; renderers' GPU caches key on it.
-    std::uint64_t Id() const { return id_; }
+    /// Unique per mesh built or copied (a copy is a mesh of its own, edited on its own); a
+    /// mesh moved from takes a new one. Renderers' GPU caches key on it.
+    std::uint64_t Id() const { return id_.value; }
 
 private:
-    std::uint64_t id_;
+    /// A fresh number when made or copied; moving hands the number over.
+    struct OwnId {
+        std::uint64_t value;
+        OwnId();
+        OwnId(const OwnId&) : OwnId() {}
+        OwnId& operator=(const OwnId&);
+        OwnId(OwnId&& other) noexcept;
+        OwnId& operator=(OwnId&& other) noexcept;
+        ~OwnId() = default;
+    };
+    OwnId id_;
 };
 
 }  // namespace engine

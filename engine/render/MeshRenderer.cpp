@@ -90,25 +90,35 @@ void MeshRenderer::OnCreate() {
 }
 
 void MeshRenderer::SetMesh(std::shared_ptr<const Mesh> built) {
+    SetBuilt(std::move(built));
+}
+
+void MeshRenderer::SetBuilt(std::shared_ptr<const Mesh> built) {
     built_ = std::move(built);
+    builtBounds_ = built_ ? built_->ComputeBounds() : Bounds();
+}
+
+bool MeshRenderer::TryGetLocalBounds(Bounds& bounds) const {
+    bounds = builtBounds_;
+    return built_ != nullptr;
 }
 
 void MeshRenderer::RebuildMesh() {
     const std::string problem = mesh.Problem();
     if (!problem.empty()) {
         Log::Error("MeshRenderer on '" + Owner().Name() + "': " + problem + "; drawing nothing");
-        built_.reset();
+        SetBuilt(nullptr);
         return;
     }
     if (mesh.primitive != "Ribbon") {
-        built_ = mesh.Build();
+        SetBuilt(mesh.Build());
         return;
     }
     Spline* path = spline.Get();
     if (!path) {
         Log::Error("MeshRenderer on '" + Owner().Name() +
                    "': a Ribbon needs a spline; drawing nothing");
-        built_.reset();
+        SetBuilt(nullptr);
         return;
     }
     // The path may be on an object whose hooks have not run yet: sample it now.
@@ -120,7 +130,7 @@ void MeshRenderer::RebuildMesh() {
         p = transform.InverseTransformPoint(p);
     for (Vector3& n : ribbon.normals)
         n = transform.InverseTransformDirection(n);
-    built_ = std::make_shared<const Mesh>(std::move(ribbon));
+    SetBuilt(std::make_shared<const Mesh>(std::move(ribbon)));
 }
 
 RB_REGISTER_COMPONENT(engine::MeshRenderer, "MeshRenderer");

@@ -46,9 +46,14 @@ public:
     /// Rebuilds the drawn mesh from `mesh` (and a ribbon's path) after it changed.
     void RebuildMesh();
     const Mesh* DrawnMesh() const override { return built_.get(); }
+    bool TryGetLocalBounds(Bounds& bounds) const override;
 
 private:
+    void SetBuilt(std::shared_ptr<const Mesh> built);
+
     std::shared_ptr<const Mesh> built_;
+    /// built_'s box, worked out when it is set.
+    Bounds builtBounds_;
 };
 
 }  // namespace engine

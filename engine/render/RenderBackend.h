@@ -52,6 +52,8 @@ struct DrawBatch {
     const Texture* texture = nullptr;
     const float* instances = nullptr;
     int instanceCount = 0;
+    /// The mesh is closed and seen from outside only: its back faces need not be drawn.
+    bool cullBackFaces = false;
 };
 
 /// Floats per debug line vertex: position, then colour.

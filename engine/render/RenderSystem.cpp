@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -15,11 +16,11 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/NullBackend.h"
 #include "engine/render/ParticleRenderer.h"
+#include "engine/render/Prefetch.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
-#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/SceneObject.h"
@@ -59,6 +60,45 @@ void SortByDepth(std::vector<std::uint64_t>& keys, std::vector<std::uint64_t>& s
             scratch[start[(key >> shift) & 0xFF]++] = key;
         keys.swap(scratch);
     }
+}
+
+// The planes of a view-projection's clip volume (left, right, bottom, top, near, far), each as
+// (x, y, z, w): a world point p is on the inner side where x p.x + y p.y + z p.z + w >= 0.
+std::array<Vector4, 6> ClipPlanes(const Matrix4x4& vp) {
+    auto row = [&vp](int r) { return Vector4(vp(r, 0), vp(r, 1), vp(r, 2), vp(r, 3)); };
+    const Vector4 x = row(0), y = row(1), z = row(2), w = row(3);
+    return {w + x, w - x, w + y, w - y, w + z, w - z};
+}
+
+// Whether the box `local`, placed by the affine `toWorld`, lies wholly on the outer side of one
+// of the planes. Conservative: a box across a corner of the volume may pass while outside it,
+// and one with a NaN anywhere is never outside.
+bool Outside(const std::array<Vector4, 6>& planes, const Bounds& local, const Matrix4x4& toWorld) {
+    const Vector3 centre = toWorld.MultiplyPoint3x4(local.center);
+    const Vector3 e = local.extents;
+    const float* m = toWorld.m;
+    // The world box around the placed one: each axis reaches as far as the columns add up to.
+    const Vector3 reach(std::fabs(m[0]) * e.x + std::fabs(m[4]) * e.y + std::fabs(m[8]) * e.z,
+                        std::fabs(m[1]) * e.x + std::fabs(m[5]) * e.y + std::fabs(m[9]) * e.z,
+                        std::fabs(m[2]) * e.x + std::fabs(m[6]) * e.y + std::fabs(m[10]) * e.z);
+    for (const Vector4& p : planes) {
+        const float distance = p.x * centre.x + p.y * centre.y + p.z * centre.z + p.w;
+        const float radius =
+            std::fabs(p.x) * reach.x + std::fabs(p.y) * reach.y + std::fabs(p.z) * reach.z;
+        if (distance < -radius) return true;
+    }
+    return false;
+}
+
+// How many renderers ahead CollectItems asks for each step of the next renderers' memory.
+constexpr std::size_t kPrefetchStep = 6;
+
+// Whether the affine matrix turns space inside out (an odd number of negative scales).
+bool Mirrors(const Matrix4x4& m) {
+    const float* a = m.m;
+    const float det = a[0] * (a[5] * a[10] - a[9] * a[6]) - a[4] * (a[1] * a[10] - a[9] * a[2]) +
+                      a[8] * (a[1] * a[6] - a[5] * a[2]);
+    return det < 0;
 }
 
 }  // namespace
@@ -136,76 +176,158 @@ void RenderSystem::DrawCamera(const Camera& camera, bool first) {
     }
     backend_->BeginCamera(pass);
 
-    CollectItems(camera, view);
-    // The stable algorithms take a buffer from the heap each call: plain ones with the
-    // collection order as the last key give the same order without it.
-    const auto spritesBegin =
-        std::partition(items_.begin(), items_.end(), [](const Item& i) { return !i.sprite; });
-    std::sort(items_.begin(), spritesBegin, [](const Item& a, const Item& b) {
-        if (a.shader != b.shader) return a.shader < b.shader;
-        if (a.texture != b.texture) return std::less<const Texture*>()(a.texture, b.texture);
-        if (a.mesh->Id() != b.mesh->Id()) return a.mesh->Id() < b.mesh->Id();
-        return a.sequence < b.sequence;
-    });
-    std::sort(spritesBegin, items_.end(), [](const Item& a, const Item& b) {
-        if (a.layer != b.layer) return a.layer < b.layer;
-        if (a.order != b.order) return a.order < b.order;
-        if (a.depth != b.depth) return a.depth > b.depth;
-        return a.sequence < b.sequence;
-    });
+    CollectItems(camera, view, pass.viewProjection);
+    SortItems();
     std::size_t begin = 0;
-    for (std::size_t i = 1; i <= items_.size(); ++i) {
-        if (i == items_.size() || items_[i].mesh != items_[begin].mesh ||
-            items_[i].shader != items_[begin].shader || items_[i].sprite != items_[begin].sprite ||
-            items_[i].texture != items_[begin].texture || items_[i].text != items_[begin].text) {
-            if (items_[begin].text)
-                FlushText(begin, i);
-            else
-                Flush(begin, i);
-            begin = i;
+    for (std::size_t i = 1; i <= order_.size(); ++i) {
+        if (i < order_.size()) {
+            const Item& item = items_[order_[i]];
+            const Item& first = items_[order_[begin]];
+            if (item.mesh == first.mesh && item.shader == first.shader &&
+                item.sprite == first.sprite && item.texture == first.texture &&
+                item.text == first.text && item.cullBackFaces == first.cullBackFaces) {
+                continue;
+            }
         }
+        if (items_[order_[begin]].text)
+            FlushText(begin, i);
+        else
+            Flush(begin, i);
+        begin = i;
     }
     DrawParticles(camera);
     DrawDebugLines();
 }
 
-void RenderSystem::CollectItems(const Camera& camera, const Matrix4x4& view) {
+void RenderSystem::CollectItems(const Camera& camera, const Matrix4x4& view,
+                                const Matrix4x4& viewProjection) {
     items_.clear();
-    for (const Renderer* renderer : Renderer::AllRenderers()) {
-        if (!renderer->IsDrawn()) continue;
-        if ((camera.cullingMask & (1 << renderer->Owner().Layer())) == 0) continue;
-        const int layer = renderer->SortingLayerIndex();
-        if (const auto* skinned = dynamic_cast<const SkinnedMeshRenderer*>(renderer)) {
-            for (std::size_t i = 0; i < skinned->parts.size(); ++i) {
-                Item item{};
-                item.renderer = renderer;
-                item.layer = layer;
-                item.order = renderer->sortingOrder;
-                item.sequence = items_.size();
-                std::size_t slot = 0;
-                if (!skinned->TryGetPart(i, item.mesh, item.localToWorld, slot)) continue;
-                const Material& material = renderer->DrawnMaterial(slot);
-                item.shader = material.shader;
-                item.texture = material.DrawnTexture();
-                item.color = material.color;
-                items_.push_back(item);
-            }
-            continue;
-        }
+    instances_.clear();
+    spriteKeys_.clear();
+    textures_.clear();
+    const std::array<Vector4, 6> planes = ClipPlanes(viewProjection);
+    const bool everyLayer = camera.cullingMask == -1;
+    DrawnPart part;
+    const std::vector<Renderer*>& live = Renderer::AllRenderers();
+    for (std::size_t r = 0; r < live.size(); ++r) {
+        // The renderers, their objects and transforms lie all over the heap and a frame reads
+        // them once: ask for the memory of the next ones while this one is worked on, each step
+        // a few renderers after the one it needs (the renderer, then its object, then its
+        // transform).
+        if (r + 3 * kPrefetchStep < live.size()) Prefetch(live[r + 3 * kPrefetchStep]);
+        if (r + 2 * kPrefetchStep < live.size()) live[r + 2 * kPrefetchStep]->PrefetchForDraw(0);
+        if (r + kPrefetchStep < live.size()) live[r + kPrefetchStep]->PrefetchForDraw(1);
+        const Renderer* renderer = live[r];
+        // IsDrawn() without its walk up the hierarchy: a renderer is in the live list from its
+        // OnEnable to its OnDisable, while its object is active in the hierarchy.
+        if (!renderer->enabled || !renderer->HasContent()) continue;
+        // A camera that sees every layer need not look at the renderer's object for its layer.
+        if (!everyLayer && (camera.cullingMask & (1 << renderer->Owner().Layer())) == 0) continue;
         const bool sprite = renderer->IsSprite();
         const bool text = renderer->IsText();
-        const Material& material = renderer->DrawnMaterial();
-        const ShaderKind shader = sprite ? ShaderKind::Sprite : material.shader;
-        const Color color = material.color * renderer->TintColor();
-        const Transform& transform = renderer->GetTransform();
-        float depth = view.MultiplyPoint(transform.Position()).z;
-        // A broken transform must not break the sort's ordering.
-        if (std::isnan(depth)) depth = 0;
-        // Text draws with the glyph atlas: a texture would only split its runs.
-        const Texture* texture = text ? nullptr : material.DrawnTexture();
-        items_.push_back({renderer->DrawnMesh(), renderer, transform.LocalToWorldMatrix(), color,
-                          shader, texture, sprite, text, layer, renderer->sortingOrder, depth,
-                          items_.size()});
+        const Color tint = renderer->TintColor();
+        // A sprite's order: its layer, its order, far to near by where its object stands.
+        std::uint64_t spriteMajor = 0;
+        float spriteDepth = 0;
+        if (sprite) {
+            const auto layer = static_cast<std::uint32_t>(renderer->SortingLayerIndex());
+            const auto order = static_cast<std::uint32_t>(renderer->sortingOrder) ^ 0x80000000u;
+            spriteMajor = (static_cast<std::uint64_t>(layer) << 32) | order;
+            spriteDepth = view.MultiplyPoint(renderer->GetTransform().Position()).z;
+            // A broken transform must not break the sort's ordering; -0 and 0 are one depth.
+            if (std::isnan(spriteDepth) || spriteDepth == 0) spriteDepth = 0;
+        }
+        const Material* material = nullptr;
+        std::size_t materialSlot = 0;
+        ShaderKind shader = ShaderKind::Lit;
+        const Texture* texture = nullptr;
+        Color color;
+        const std::size_t count = renderer->PartCount();
+        for (std::size_t i = 0; i < count; ++i) {
+            if (!renderer->TryGetDrawnPart(i, part)) continue;
+            if (part.bounded && Outside(planes, part.localBounds, part.localToWorld)) {
+                ++stats_.culled;
+                continue;
+            }
+            if (!material || part.materialSlot != materialSlot) {
+                materialSlot = part.materialSlot;
+                material = &renderer->DrawnMaterial(materialSlot);
+                shader = sprite ? ShaderKind::Sprite : material->shader;
+                // Text draws with the glyph atlas: a texture would only split its runs.
+                texture = text ? nullptr : material->DrawnTexture();
+                color = material->color * tint;
+                const auto at = std::lower_bound(textures_.begin(), textures_.end(), texture,
+                                                 std::less<const Texture*>());
+                if (at == textures_.end() || *at != texture) textures_.insert(at, texture);
+            }
+            const bool cull = part.mesh && part.mesh->closed && shader != ShaderKind::Sprite &&
+                              !Mirrors(part.localToWorld);
+            const auto index = static_cast<std::uint32_t>(items_.size());
+            items_.push_back({part.mesh, renderer, texture, shader, sprite, text, cull});
+            instances_.resize(instances_.size() + kInstanceFloats);
+            float* instance = instances_.data() + instances_.size() - kInstanceFloats;
+            std::copy(part.localToWorld.m, part.localToWorld.m + 16, instance);
+            instance[16] = color.r;
+            instance[17] = color.g;
+            instance[18] = color.b;
+            instance[19] = color.a;
+            if (sprite) spriteKeys_.push_back({spriteMajor, FarFirstKey(spriteDepth, index)});
+        }
+    }
+}
+
+// Sorts keys by major, then by the upper half of minor, a byte at a time from the lowest (a
+// stable radix sort: equal keys keep their collection order). A byte every key shares orders
+// nothing and is skipped, so that keys differing in a few bytes sort in a few passes.
+void RenderSystem::SortKeys(std::vector<SortKey>& keys, std::vector<SortKey>& scratch) {
+    if (keys.size() < 2) return;
+    constexpr int kBytes = 12;
+    auto byteOf = [](const SortKey& key, int b) -> std::size_t {
+        return b < 4 ? (key.minor >> (32 + 8 * b)) & 0xFF : (key.major >> (8 * (b - 4))) & 0xFF;
+    };
+    std::array<std::array<std::uint32_t, 256>, kBytes> counts{};
+    for (const SortKey& key : keys) {
+        for (int b = 0; b < kBytes; ++b)
+            ++counts[static_cast<std::size_t>(b)][byteOf(key, b)];
+    }
+    scratch.resize(keys.size());
+    for (int b = 0; b < kBytes; ++b) {
+        std::array<std::uint32_t, 256>& count = counts[static_cast<std::size_t>(b)];
+        if (count[byteOf(keys[0], b)] == keys.size()) continue;
+        std::uint32_t start = 0;
+        for (std::uint32_t& c : count)
+            start += std::exchange(c, start);
+        for (const SortKey& key : keys)
+            scratch[count[byteOf(key, b)]++] = key;
+        keys.swap(scratch);
+    }
+}
+
+void RenderSystem::SortItems() {
+    // Meshes by shader, texture and mesh (and back faces culled first), so that each batch is
+    // one run; textures by their rank among this camera's.
+    opaqueKeys_.clear();
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        const Item& item = items_[i];
+        if (item.sprite) continue;
+        const auto rank =
+            static_cast<std::uint64_t>(std::lower_bound(textures_.begin(), textures_.end(),
+                                                        item.texture, std::less<const Texture*>()) -
+                                       textures_.begin());
+        // A mesh id beyond 40 bits would only cost batching, never what is drawn: runs split
+        // on the mesh itself.
+        const std::uint64_t mesh = item.mesh ? item.mesh->Id() & ((std::uint64_t{1} << 40) - 1) : 0;
+        const std::uint64_t major =
+            (static_cast<std::uint64_t>(item.shader) << 62) | ((rank & 0x3FFFFF) << 40) | mesh;
+        const std::uint64_t culled = item.cullBackFaces ? 0 : 1;
+        opaqueKeys_.push_back({major, (culled << 32) | i});
+    }
+    SortKeys(opaqueKeys_, keyScratch_);
+    SortKeys(spriteKeys_, keyScratch_);
+    order_.clear();
+    for (const std::vector<SortKey>* keys : {&opaqueKeys_, &spriteKeys_}) {
+        for (const SortKey& key : *keys)
+            order_.push_back(static_cast<std::uint32_t>(key.minor & 0xFFFFFFFFu));
     }
 }
 
@@ -340,18 +462,19 @@ void RenderSystem::DrawDebugLines() {
 }
 
 void RenderSystem::Flush(std::size_t begin, std::size_t end) {
-    if (begin >= end || !items_[begin].mesh) return;
-    instanceData_.clear();
+    if (begin >= end || !items_[order_[begin]].mesh) return;
+    const Item& first = items_[order_[begin]];
+    instanceData_.resize((end - begin) * kInstanceFloats);
+    float* to = instanceData_.data();
     for (std::size_t i = begin; i < end; ++i) {
-        const Matrix4x4& model = items_[i].localToWorld;
-        instanceData_.insert(instanceData_.end(), model.m, model.m + 16);
-        const Color color = items_[i].color;
-        instanceData_.insert(instanceData_.end(), {color.r, color.g, color.b, color.a});
+        const float* from = instances_.data() + std::size_t{order_[i]} * kInstanceFloats;
+        to = std::copy(from, from + kInstanceFloats, to);
     }
     DrawBatch batch;
-    batch.mesh = items_[begin].mesh;
-    batch.shader = items_[begin].shader;
-    batch.texture = items_[begin].texture;
+    batch.mesh = first.mesh;
+    batch.shader = first.shader;
+    batch.texture = first.texture;
+    batch.cullBackFaces = first.cullBackFaces;
     batch.instances = instanceData_.data();
     batch.instanceCount = static_cast<int>(end - begin);
     backend_->Draw(batch);
@@ -369,9 +492,11 @@ void RenderSystem::FlushText(std::size_t begin, std::size_t end) {
     // top-right, bottom-right; the atlas's v runs down from its top row.
     constexpr int kCorners[6] = {0, 1, 2, 0, 2, 3};
     for (std::size_t i = begin; i < end; ++i) {
-        const auto& text = static_cast<const TextMesh&>(*items_[i].renderer);
-        const Matrix4x4& model = items_[i].localToWorld;
-        const Color c = items_[i].color;
+        const auto& text = static_cast<const TextMesh&>(*items_[order_[i]].renderer);
+        const float* instance = instances_.data() + std::size_t{order_[i]} * kInstanceFloats;
+        Matrix4x4 model;
+        std::copy(instance, instance + 16, model.m);
+        const Color c(instance[16], instance[17], instance[18], instance[19]);
         for (const TextMesh::Quad& quad : text.Quads()) {
             const Rect& r = quad.rect;
             const Vector3 corners[4] = {model.MultiplyPoint({r.XMin(), r.YMin(), 0}),

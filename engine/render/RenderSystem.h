@@ -20,6 +20,9 @@ struct RenderStats {
     int cameras = 0;
     int drawCalls = 0;
     int instances = 0;
+    /// Instances left out because their bounds lie outside the camera's view, counted once per
+    /// camera.
+    int culled = 0;
     std::int64_t triangles = 0;
     /// Debug lines drawn, counted once per camera.
     int lines = 0;
@@ -31,10 +34,12 @@ struct RenderStats {
 };
 
 /// The Render stage: each enabled camera, in depth order, draws every drawn renderer on a
-/// layer of its culling mask. Meshes draw first, instances of one mesh, shader and texture in
-/// one call; sprites and world text after them, blended, by sorting layer, then order, then far
-/// to near (a run of texts in that order goes in one call). A skinned renderer gives one instance
-/// per part, batched with every other instance of its mesh, shader and texture.
+/// layer of its culling mask whose bounds reach into its view (a renderer without bounds is
+/// always drawn). Meshes draw first, instances of one mesh, shader and texture in one call;
+/// sprites and world text after them, blended, by sorting layer, then order, then far to near
+/// (a run of texts in that order goes in one call). A skinned renderer gives one instance per
+/// part, batched with every other instance of its mesh, shader and texture. Closed meshes drawn
+/// opaque skip their back faces (a mirrored instance, scaled negatively, draws both sides).
 /// Particles of the particle renderers follow, blended, as camera-facing quads, far to near
 /// across all of them; debug lines after them, then they age by the frame's game time. The UI's
 /// draw list goes over everything, once, after the last camera. The scene's RenderSettings
@@ -60,23 +65,29 @@ public:
     const RenderStats& LastFrame() const { return stats_; }
 
 private:
+    /// One instance to draw, in collection order; its matrix and colour are in instances_ at
+    /// the same place.
     struct Item {
         const Mesh* mesh;
         const Renderer* renderer;
-        Matrix4x4 localToWorld;
-        Color color;
-        ShaderKind shader;
         const Texture* texture;
+        ShaderKind shader;
         bool sprite;
         bool text;
-        int layer;
-        int order;
-        float depth;
-        /// Place in the collection: breaks ties so that equal items keep their enable order.
-        std::size_t sequence;
+        bool cullBackFaces;
+    };
+    /// What an item sorts by, with the item: major first, then the upper half of minor; the
+    /// lower half of minor is the item's place in the collection, which orders the rest.
+    struct SortKey {
+        std::uint64_t major;
+        std::uint64_t minor;
     };
     void DrawCamera(const Camera& camera, bool first);
-    void CollectItems(const Camera& camera, const Matrix4x4& view);
+    void CollectItems(const Camera& camera, const Matrix4x4& view, const Matrix4x4& viewProjection);
+    /// Sorts the items into order_: meshes by shader, texture and mesh, then sprites and text.
+    void SortItems();
+    static void SortKeys(std::vector<SortKey>& keys, std::vector<SortKey>& scratch);
+    /// Draws order_[begin, end), one mesh, shader and texture.
     void Flush(std::size_t begin, std::size_t end);
     void FlushText(std::size_t begin, std::size_t end);
     void DrawDebugLines();
@@ -90,6 +101,16 @@ private:
     RenderStats stats_;
     std::vector<Camera*> cameras_;
     std::vector<Item> items_;
+    /// Per item: kInstanceFloats, its model matrix then its colour.
+    std::vector<float> instances_;
+    std::vector<SortKey> opaqueKeys_;
+    std::vector<SortKey> spriteKeys_;
+    std::vector<SortKey> keyScratch_;
+    /// The distinct textures the items draw with, in address order: a texture's place is its
+    /// rank in the sort.
+    std::vector<const Texture*> textures_;
+    /// The items' places, in drawing order.
+    std::vector<std::uint32_t> order_;
     std::vector<float> instanceData_;
     std::vector<float> lineData_;
     std::vector<float> particleData_;

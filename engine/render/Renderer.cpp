@@ -4,14 +4,24 @@
 
 #include "engine/data/FieldVisitor.h"
 #include "engine/data/RefCodecs.h"
+#include "engine/render/Prefetch.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
 
 namespace engine {
 namespace {
 
-std::vector<Renderer*>& Live() {
-    static std::vector<Renderer*> renderers;
-    return renderers;
+// The enabled renderers in enable order, with holes where one was disabled since: a battle
+// disables thousands at once, and closing each gap as it opens would shift the rest every time.
+// The holes close in one pass when the list is next read, or once they are half of it.
+struct LiveList {
+    std::vector<Renderer*> slots;
+    std::size_t holes = 0;
+};
+
+LiveList& Live() {
+    static LiveList list;
+    return list;
 }
 
 std::vector<std::string>& Layers() {
@@ -30,11 +40,31 @@ void Renderer::Fields(FieldVisitor& v) {
 }
 
 void Renderer::OnEnable() {
-    Live().push_back(this);
+    LiveList& live = Live();
+    if (liveIndex_ != kNotLive) return;
+    if (live.holes > 0 && live.holes * 2 >= live.slots.size()) CloseLiveHoles();
+    liveIndex_ = live.slots.size();
+    live.slots.push_back(this);
 }
 
 void Renderer::OnDisable() {
-    std::erase(Live(), this);
+    if (liveIndex_ == kNotLive) return;
+    LiveList& live = Live();
+    live.slots[liveIndex_] = nullptr;
+    ++live.holes;
+    liveIndex_ = kNotLive;
+}
+
+void Renderer::CloseLiveHoles() {
+    LiveList& live = Live();
+    std::size_t kept = 0;
+    for (Renderer* renderer : live.slots) {
+        if (!renderer) continue;
+        renderer->liveIndex_ = kept;
+        live.slots[kept++] = renderer;
+    }
+    live.slots.resize(kept);
+    live.holes = 0;
 }
 
 Material* Renderer::SharedMaterial() const {
@@ -69,6 +99,22 @@ const Material& Renderer::DrawnMaterial(std::size_t slot) const {
     return Material::Default();
 }
 
+bool Renderer::TryGetDrawnPart(std::size_t index, DrawnPart& part) const {
+    part.mesh = index == 0 ? DrawnMesh() : nullptr;
+    part.materialSlot = 0;
+    if (index != 0) return false;
+    part.localToWorld = GetTransform().LocalToWorldMatrix();
+    part.bounded = TryGetLocalBounds(part.localBounds);
+    return true;
+}
+
+void Renderer::PrefetchForDraw(int step) const {
+    if (step == 0)
+        Prefetch(&Owner());
+    else
+        Prefetch(&GetTransform());
+}
+
 bool Renderer::IsDrawn() const {
     return enabled && Owner().ActiveInHierarchy() && HasContent();
 }
@@ -80,7 +126,8 @@ int Renderer::SortingLayerIndex() const {
 }
 
 const std::vector<Renderer*>& Renderer::AllRenderers() {
-    return Live();
+    if (Live().holes > 0) CloseLiveHoles();
+    return Live().slots;
 }
 
 const std::vector<std::string>& Renderer::SortingLayers() {

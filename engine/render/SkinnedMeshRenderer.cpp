@@ -7,18 +7,25 @@
 #include "engine/data/MathCodecs.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/Prefetch.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 
 namespace engine {
 namespace {
 
-Bounds LocalBounds(const Mesh& mesh) {
-    if (mesh.positions.empty()) return {};
-    Bounds box(mesh.positions[0], Vector3::Zero());
-    for (const Vector3& p : mesh.positions)
-        box.Encapsulate(p);
-    return box;
+// Exactly, float by float: the approximate comparisons of the math types would keep a matrix
+// made from an offset that has since moved a little.
+bool SameOffset(const PartOffset& a, const PartOffset& b) {
+    return a.position.x == b.position.x && a.position.y == b.position.y &&
+           a.position.z == b.position.z && a.rotation.x == b.rotation.x &&
+           a.rotation.y == b.rotation.y && a.rotation.z == b.rotation.z &&
+           a.rotation.w == b.rotation.w && a.scale.x == b.scale.x && a.scale.y == b.scale.y &&
+           a.scale.z == b.scale.z;
+}
+
+bool IsIdentity(const PartOffset& offset) {
+    return SameOffset(offset, PartOffset{Vector3::Zero(), Quaternion::Identity(), Vector3::One()});
 }
 
 }  // namespace
@@ -48,6 +55,7 @@ void SkinnedMeshRenderer::OnCreate() {
 
 void SkinnedMeshRenderer::RebuildParts() {
     built_.assign(parts.size(), Built{});
+    anyBuilt_ = false;
     for (std::size_t i = 0; i < parts.size(); ++i) {
         const MeshShape& shape = parts[i].mesh;
         std::string problem = shape.Problem();
@@ -58,7 +66,8 @@ void SkinnedMeshRenderer::RebuildParts() {
             continue;
         }
         built_[i].mesh = shape.Build();
-        built_[i].local = LocalBounds(*built_[i].mesh);
+        anyBuilt_ = anyBuilt_ || built_[i].mesh != nullptr;
+        built_[i].local = built_[i].mesh->ComputeBounds();
         const int slot = parts[i].materialSlot;
         const int slots = static_cast<int>(std::max<std::size_t>(materials.size(), 1));
         if (slot < 0 || slot >= slots) {
@@ -75,10 +84,19 @@ const Mesh* SkinnedMeshRenderer::DrawnMesh() const {
 }
 
 bool SkinnedMeshRenderer::HasContent() const {
-    for (const Built& part : built_) {
-        if (part.mesh) return true;
+    return anyBuilt_;
+}
+
+void SkinnedMeshRenderer::PrefetchForDraw(int step) const {
+    // The parts and what was built of them, then the bones, which lie apart in memory.
+    if (step == 0) {
+        PrefetchAll(parts.data(), parts.size());
+        PrefetchAll(built_.data(), built_.size());
+        return;
     }
-    return false;
+    for (const SkinnedPart& part : parts) {
+        if (const Transform* bone = BoneOf(part)) Prefetch(bone);
+    }
 }
 
 Transform* SkinnedMeshRenderer::BoneOf(const SkinnedPart& part) const {
@@ -88,11 +106,23 @@ Transform* SkinnedMeshRenderer::BoneOf(const SkinnedPart& part) const {
     return &GetTransform();
 }
 
-bool SkinnedMeshRenderer::TryGetPart(std::size_t index, const Mesh*& mesh, Matrix4x4& localToWorld,
-                                     std::size_t& materialSlot) const {
-    mesh = nullptr;
-    localToWorld = Matrix4x4::Identity();
-    materialSlot = 0;
+const SkinnedMeshRenderer::Built& SkinnedMeshRenderer::WithOffset(std::size_t index) const {
+    Built& built = built_[index];
+    const PartOffset& offset = parts[index].offset;
+    if (!built.offsetMade || !SameOffset(built.offsetOf, offset)) {
+        built.offsetOf = offset;
+        built.offset = Matrix4x4::TRS(offset.position, offset.rotation, offset.scale);
+        built.offsetIsIdentity = IsIdentity(offset);
+        built.offsetMade = true;
+    }
+    return built;
+}
+
+bool SkinnedMeshRenderer::TryGetDrawnPart(std::size_t index, DrawnPart& drawn) const {
+    drawn.mesh = nullptr;
+    drawn.localToWorld = Matrix4x4::Identity();
+    drawn.materialSlot = 0;
+    drawn.bounded = false;
     if (index >= parts.size() || index >= built_.size() || !built_[index].mesh) return false;
     const SkinnedPart& part = parts[index];
     const Transform* bone = BoneOf(part);
@@ -104,15 +134,28 @@ bool SkinnedMeshRenderer::TryGetPart(std::size_t index, const Mesh*& mesh, Matri
         }
         return false;
     }
-    mesh = built_[index].mesh.get();
-    const PartOffset& offset = part.offset;
-    localToWorld =
-        bone->LocalToWorldMatrix() * Matrix4x4::TRS(offset.position, offset.rotation, offset.scale);
+    const Built& built = WithOffset(index);
+    drawn.mesh = built.mesh.get();
+    drawn.localToWorld = built.offsetIsIdentity ? bone->LocalToWorldMatrix()
+                                                : bone->LocalToWorldMatrix() * built.offset;
+    drawn.localBounds = built.local;
+    drawn.bounded = true;
     const std::size_t slots = materials.empty() ? 1 : materials.size();
-    materialSlot = part.materialSlot >= 0 && static_cast<std::size_t>(part.materialSlot) < slots
-                       ? static_cast<std::size_t>(part.materialSlot)
-                       : 0;
+    drawn.materialSlot =
+        part.materialSlot >= 0 && static_cast<std::size_t>(part.materialSlot) < slots
+            ? static_cast<std::size_t>(part.materialSlot)
+            : 0;
     return true;
+}
+
+bool SkinnedMeshRenderer::TryGetPart(std::size_t index, const Mesh*& mesh, Matrix4x4& localToWorld,
+                                     std::size_t& materialSlot) const {
+    DrawnPart drawn;
+    const bool found = TryGetDrawnPart(index, drawn);
+    mesh = drawn.mesh;
+    localToWorld = drawn.localToWorld;
+    materialSlot = drawn.materialSlot;
+    return found;
 }
 
 Bounds SkinnedMeshRenderer::WorldBounds() const {

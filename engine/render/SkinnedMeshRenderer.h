@@ -41,7 +41,8 @@ struct SkinnedPart {
 /// A model of rigid parts bound to bone transforms, so that arms and weapons move with their
 /// bones. Each part draws at its bone's world matrix times its offset, in the same instanced
 /// batches as MeshRenderer (parts of one shape and shader share a call). A part whose bone was
-/// destroyed is skipped, with one warning per part.
+/// destroyed is skipped, with one warning per part. An offset's matrix is kept until the
+/// offset changes.
 class SkinnedMeshRenderer : public Renderer {
 public:
     std::vector<SkinnedPart> parts;
@@ -59,8 +60,12 @@ public:
     const Mesh* DrawnMesh() const override;
     bool HasContent() const override;
 
-    /// Part `index`'s mesh, world matrix and material slot, when it is drawn this frame: its
-    /// mesh was built and its bone is alive. Warns once for a part whose bone is gone.
+    std::size_t PartCount() const override { return parts.size(); }
+    /// Part `index` with its mesh's box, when it is drawn this frame: its mesh was built and
+    /// its bone is alive. Warns once for a part whose bone is gone.
+    bool TryGetDrawnPart(std::size_t index, DrawnPart& part) const override;
+    void PrefetchForDraw(int step) const override;
+    /// TryGetDrawnPart's mesh, world matrix and material slot.
     bool TryGetPart(std::size_t index, const Mesh*& mesh, Matrix4x4& localToWorld,
                     std::size_t& materialSlot) const;
     /// The world box around every drawn part; empty (zero size at the object) with none.
@@ -71,10 +76,20 @@ private:
         std::shared_ptr<const Mesh> mesh;
         Bounds local;
         bool warned = false;
+        /// The offset `offset` was made from; nothing yet while `offsetMade` is false.
+        PartOffset offsetOf;
+        Matrix4x4 offset;
+        bool offsetMade = false;
+        /// The offset moves nothing: the part draws at its bone's matrix.
+        bool offsetIsIdentity = false;
     };
+    /// Part `index`'s offset matrix, made again only when its offset changed.
+    const Built& WithOffset(std::size_t index) const;
     Transform* BoneOf(const SkinnedPart& part) const;
 
     mutable std::vector<Built> built_;
+    /// Some part's mesh was built.
+    bool anyBuilt_ = false;
 };
 
 }  // namespace engine

@@ -49,6 +49,12 @@ void SpriteRenderer::RebuildQuad() {
         return;
     }
     quad_ = SharedQuad(size, pivot);
+    quadBounds_ = quad_->ComputeBounds();
+}
+
+bool SpriteRenderer::TryGetLocalBounds(Bounds& bounds) const {
+    bounds = quadBounds_;
+    return quad_ != nullptr;
 }
 
 RB_REGISTER_COMPONENT(engine::SpriteRenderer, "SpriteRenderer");

@@ -25,9 +25,11 @@ public:
     const Mesh* DrawnMesh() const override { return quad_.get(); }
     bool IsSprite() const override { return true; }
     Color TintColor() const override { return color; }
+    bool TryGetLocalBounds(Bounds& bounds) const override;
 
 private:
     std::shared_ptr<const Mesh> quad_;
+    Bounds quadBounds_;
 };
 
 }  // namespace engine

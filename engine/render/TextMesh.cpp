@@ -68,7 +68,23 @@ const std::vector<TextMesh::Quad>& TextMesh::Quads() const {
                                    quad.rect.height * k),
                               quad.uv});
     }
+    for (std::size_t i = 0; i < quads_.size(); ++i) {
+        const Rect& r = quads_[i].rect;
+        const Vector3 lo(r.XMin(), r.YMin(), 0), hi(r.XMax(), r.YMax(), 0);
+        if (i == 0) {
+            quadsBounds_ = Bounds::MinMax(lo, hi);
+        } else {
+            quadsBounds_.Encapsulate(lo);
+            quadsBounds_.Encapsulate(hi);
+        }
+    }
     return quads_;
+}
+
+bool TextMesh::TryGetLocalBounds(Bounds& bounds) const {
+    if (Quads().empty()) return false;
+    bounds = quadsBounds_;
+    return true;
 }
 
 RB_REGISTER_COMPONENT(engine::TextMesh, "TextMesh");

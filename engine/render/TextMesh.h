@@ -46,6 +46,8 @@ public:
     bool IsText() const override { return true; }
     Color TintColor() const override { return color; }
     bool HasContent() const override { return !Quads().empty(); }
+    /// The box around the glyphs (flat, in the xy plane); false with none.
+    bool TryGetLocalBounds(Bounds& bounds) const override;
 
     /// The glyphs in local space, laid out again only when the text or a size, the anchor,
     /// the alignment or the spacing changed since the last call.
@@ -58,6 +60,7 @@ private:
 
     mutable TextLayout layout_;
     mutable std::vector<Quad> quads_;
+    mutable Bounds quadsBounds_;
     mutable std::string laidText_;
     mutable float laidCharacterSize_ = 0, laidFontSize_ = 0, laidLineSpacing_ = 0;
     mutable TextAlignment laidAnchor_ = TextAlignment::UpperLeft;

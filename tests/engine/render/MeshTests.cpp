@@ -84,15 +84,35 @@ TEST(Mesh, PrimitivesAreSoundFlatAndOfTheAskedSize) {
     }
 }
 
-TEST(Mesh, ClosedShapesFaceOutwards) {
-    for (const Mesh& mesh : {Mesh::Box({1, 1, 1}), Mesh::Sphere(1), Mesh::Cylinder(1, 2)}) {
-        for (std::size_t t = 0; t < mesh.indices.size(); t += 3) {
-            const Vector3 centre =
-                (mesh.positions[mesh.indices[t]] + mesh.positions[mesh.indices[t + 1]] +
-                 mesh.positions[mesh.indices[t + 2]]) /
-                3;
-            EXPECT_GT(Vector3::Dot(mesh.normals[mesh.indices[t]], centre), 0)
-                << "triangle " << t / 3;
+// Drawing skips the back faces of closed meshes: a triangle wound the wrong way would vanish.
+TEST(Mesh, ClosedShapesFaceOutwardsAndAreWoundAsTheyFace) {
+    struct Case {
+        const char* name;
+        Mesh mesh;
+        bool closed;
+    };
+    const Case cases[] = {
+        {"box", Mesh::Box({1, 2, 3}), true},       {"sphere", Mesh::Sphere(1), true},
+        {"capsule", Mesh::Capsule(0.5f, 2), true}, {"cylinder", Mesh::Cylinder(1, 2), true},
+        {"cone", Mesh::Cone(1, 2), true},          {"plane", Mesh::Plane({1, 1}), false},
+        {"quad", Mesh::Quad({1, 1}), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.mesh.closed, c.closed);
+        if (!c.closed) continue;
+        const Extent e = Measure(c.mesh);
+        const Vector3 middle = (e.min + e.max) * 0.5f;
+        for (std::size_t t = 0; t < c.mesh.indices.size(); t += 3) {
+            const Vector3 a = c.mesh.positions[c.mesh.indices[t]];
+            const Vector3 b = c.mesh.positions[c.mesh.indices[t + 1]];
+            const Vector3 d = c.mesh.positions[c.mesh.indices[t + 2]];
+            const Vector3 n = c.mesh.normals[c.mesh.indices[t]];
+            EXPECT_GT(Vector3::Dot(n, (a + b + d) / 3 - middle), 0) << "triangle " << t / 3;
+            const Vector3 winding = Vector3::Cross(b - a, d - a);
+            if (winding.Magnitude() > 1e-6f) {
+                EXPECT_GT(Vector3::Dot(winding, n), 0) << "triangle " << t / 3 << " is wound in";
+            }
         }
     }
     EXPECT_EQ(Mesh::Plane({1, 1}).normals[0], Vector3::Up());
@@ -130,6 +150,30 @@ TEST(Mesh, EveryMeshBuiltHasItsOwnId) {
     const Mesh a = Mesh::Box({1, 1, 1});
     const Mesh b = Mesh::Box({1, 1, 1});
     EXPECT_NE(a.Id(), b.Id());
+}
+
+// The GPU keeps meshes by id: a copy that kept its original's would be drawn as the original.
+TEST(Mesh, ACopyHasAnIdOfItsOwnAndAMoveHandsTheIdOver) {
+    Mesh original = Mesh::Box({1, 1, 1});
+    const std::uint64_t id = original.Id();
+
+    const Mesh copy = original;
+    EXPECT_NE(copy.Id(), id);
+    EXPECT_EQ(copy.positions, original.positions);
+    Mesh assigned = Mesh::Sphere(1);
+    const std::uint64_t sphere = assigned.Id();
+    assigned = original;
+    EXPECT_NE(assigned.Id(), id);
+    EXPECT_NE(assigned.Id(), sphere) << "its content changed";
+    EXPECT_NE(assigned.Id(), copy.Id());
+
+    Mesh moved = std::move(original);
+    EXPECT_EQ(moved.Id(), id) << "the same content under the same id";
+    EXPECT_NE(original.Id(), id) << "what is left is another mesh";
+    Mesh target = Mesh::Sphere(1);
+    target = std::move(moved);
+    EXPECT_EQ(target.Id(), id);
+    EXPECT_NE(moved.Id(), id);
 }
 
 }  // namespace

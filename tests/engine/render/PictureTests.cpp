@@ -15,6 +15,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Transform.h"
 #include "tests/engine/render/RenderFixture.h"
@@ -156,6 +157,44 @@ TEST_P(PictureTest, HiddenBoxLeavesTheGroundBehindIt) {
     const Image image = Render();
     EXPECT_TRUE(ColorNear(At(image, camera->WorldToScreenPoint({0, 0, 0})),
                           Shaded(grass, Vector3::Up(), *light)));
+}
+
+TEST_P(PictureTest, AnEditedCopyOfADrawnMeshDrawsAsEdited) {
+    MeshRenderer& box = *Child(*root, "Box").Get<MeshRenderer>();
+    Render();
+    // The copy stands 2.5 units to the right of the original, which the GPU already holds.
+    Mesh moved = *box.DrawnMesh();
+    for (Vector3& p : moved.positions)
+        p.x += 2.5f;
+    box.SetMesh(std::make_shared<const Mesh>(std::move(moved)));
+    const Image image = Render();
+    EXPECT_TRUE(ColorNear(At(image, camera->WorldToScreenPoint({0, 2, 0})),
+                          Shaded(grass, Vector3::Up(), *light)))
+        << "the box has left the origin";
+    EXPECT_TRUE(ColorNear(At(image, camera->WorldToScreenPoint({2.5f, 2, 0})),
+                          Shaded(red, Vector3::Up(), *light)));
+}
+
+TEST_P(PictureTest, FromInsideAClosedMeshItsBackFacesAreNotDrawn) {
+    SceneObject& shell = SceneObject::Create("Shell");
+    shell.GetTransform().SetPosition(camera->GetTransform().Position());
+    MeshRenderer& box = shell.Add<MeshRenderer>();
+    box.mesh.size = {4, 4, 4};
+    box.RebuildMesh();
+    const Image image = Render();
+    EXPECT_TRUE(ColorNear(image.At(image.width / 2, image.height - 1), camera->clearColor))
+        << "the sky shows through the shell's far side";
+    EXPECT_TRUE(ColorNear(At(image, camera->WorldToScreenPoint({0, 2, 0})),
+                          Shaded(red, Vector3::Up(), *light)));
+}
+
+TEST_P(PictureTest, AMirroredBoxShowsItsOuterFaces) {
+    Child(*root, "Box").GetTransform().SetLocalScale({-1, 1, 1});
+    const Image image = Render();
+    EXPECT_TRUE(ColorNear(At(image, camera->WorldToScreenPoint({0, 1, -1})),
+                          Shaded(red, Vector3::Back(), *light)));
+    EXPECT_TRUE(ColorNear(At(image, camera->WorldToScreenPoint({0, 2, 0})),
+                          Shaded(red, Vector3::Up(), *light)));
 }
 
 TEST_P(PictureTest, WritesAPngOfTheTargetsSize) {

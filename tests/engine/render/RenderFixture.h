@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -60,6 +61,16 @@ public:
 
     DataFixture data;
 };
+
+/// Copies the repository's assets folder, every file of it, into the fixture's folder.
+inline void CopyRepositoryData(DataFixture& data) {
+    const std::filesystem::path assets =
+        std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path() /
+        "assets";
+    std::filesystem::copy(assets, data.Assets().Root(),
+                          std::filesystem::copy_options::recursive |
+                              std::filesystem::copy_options::overwrite_existing);
+}
 
 /// An offscreen window (SDL's offscreen driver: EGL on the software rasteriser) whose GL
 /// context the renderer draws with.

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,7 +18,9 @@
 #include "engine/render/NullBackend.h"
 #include "engine/render/ParticleRenderer.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextMesh.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Transform.h"
 #include "tests/engine/render/RenderFixture.h"
@@ -33,6 +39,7 @@ public:
         int instances;
         std::vector<float> firstInstance;
         std::vector<float> allInstances;
+        bool cullBackFaces;
     };
     struct ParticleCall {
         bool round;
@@ -47,7 +54,8 @@ public:
             {batch.mesh->Id(), batch.shader, batch.texture, batch.instanceCount,
              std::vector<float>(batch.instances, batch.instances + kInstanceFloats),
              std::vector<float>(batch.instances,
-                                batch.instances + kInstanceFloats * batch.instanceCount)});
+                                batch.instances + kInstanceFloats * batch.instanceCount),
+             batch.cullBackFaces});
     }
     void DrawParticles(const float* instances, int count, bool round) override {
         ParticleCall call{round, {}};
@@ -112,9 +120,10 @@ TEST_F(RenderSystemTest, TheArenaRunsWithoutGl) {
 }
 
 TEST_F(RenderSystemTest, RepeatedMeshesDrawInOneCallWithEachOnesPoseAndColour) {
+    // Rows of crates in front of the camera, all in its view.
     for (int i = 0; i < 200; ++i) {
         MeshRenderer& box =
-            AddBox("Crate", {static_cast<float>(i % 20), 0, static_cast<float>(i / 20)});
+            AddBox("Crate", {static_cast<float>(i % 20) * 0.3f - 3, 0, static_cast<float>(i / 20)});
         if (i == 0) box.GetMaterial().color = Color::Blue();
     }
     Frame();
@@ -329,7 +338,7 @@ TEST_F(RenderSystemTest, ATextureSplitsTheBatchesOfOneMesh) {
     // The arena's box and five crates of its shape: two of texture A, one of B, two without.
     const char* textures[] = {"textures/A.png", "textures/B.png", "", "textures/A.png", ""};
     for (int i = 0; i < 5; ++i) {
-        MeshRenderer& crate = AddBox("Crate", {static_cast<float>(3 * i), 0, 5});
+        MeshRenderer& crate = AddBox("Crate", {static_cast<float>(i) * 1.5f - 3, 0, 5});
         if (textures[i][0] != '\0') crate.GetMaterial().texture = textures[i];
     }
     Frame();
@@ -430,6 +439,180 @@ TEST_F(RenderSystemTest, ParticlesOfAllRenderersDrawFarToNearInRunsOfOneShape) {
     Frame();
     EXPECT_EQ(drawnOrder(), (Drawn{{false, 0}, {true, 5}, {true, 10}, {false, 15}}));
     EXPECT_EQ(arena.Renderer().LastFrame().particles, 4);
+}
+
+// A renderer of its own kind that knows nothing of where its mesh lies.
+class UnboundedRenderer : public Renderer {
+public:
+    const Mesh* DrawnMesh() const override { return mesh.get(); }
+    std::shared_ptr<const Mesh> mesh = std::make_shared<const Mesh>(Mesh::Box({1, 1, 1}));
+};
+
+// The arena's camera stands at (0, 5, -10), looks 20 degrees down along +z, 60 degrees high,
+// on a portrait screen: about 3.2 units to each side 10 units ahead.
+TEST_F(RenderSystemTest, WhatLiesOutsideTheCamerasViewIsNotDrawn) {
+    Camera& camera = *Child(*root, "Camera").Get<Camera>();
+    camera.farClipPlane = 60;
+    struct Case {
+        const char* name;
+        Vector3 at;
+        Vector3 size;
+        bool drawn;
+    };
+    // Each box has a size of its own, so a call of its own.
+    const Case cases[] = {
+        {"ahead", {0, 0, 5}, {1, 1, 1.01f}, true},
+        {"across the left edge", {-4.2f, 0, 5}, {2, 1, 1.02f}, true},
+        {"past the left edge", {-9, 0, 5}, {2, 1, 1.03f}, false},
+        {"past the right edge", {9, 0, 5}, {2, 1, 1.04f}, false},
+        {"high above the view", {0, 40, 5}, {1, 1, 1.05f}, false},
+        {"behind the camera", {0, 5, -14}, {1, 1, 1.06f}, false},
+        {"beyond the far plane", {0, 0, 80}, {1, 1, 1.07f}, false},
+        {"across the far plane", {0, 0, 47}, {30, 1, 1.08f}, true},
+        {"around the camera", {0, 5, -10}, {4, 4, 4.09f}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MeshRenderer& box = AddBox("Box", c.at, c.size);
+        Frame();
+        const std::uint64_t id = box.DrawnMesh()->Id();
+        const bool drawn = std::any_of(backend->calls.begin(), backend->calls.end(),
+                                       [&](const auto& call) { return call.meshId == id; });
+        EXPECT_EQ(drawn, c.drawn);
+        EXPECT_EQ(arena.Renderer().LastFrame().culled, c.drawn ? 0 : 1);
+        DestroyImmediate(box.Owner());
+    }
+
+    // A renderer that cannot say where it lies is drawn wherever it is.
+    SceneObject& behind = SceneObject::Create("Behind");
+    behind.GetTransform().SetPosition({0, 5, -20});
+    const UnboundedRenderer& unbounded = behind.Add<UnboundedRenderer>();
+    Frame();
+    EXPECT_EQ(std::count_if(backend->calls.begin(), backend->calls.end(),
+                            [&](const auto& call) { return call.meshId == unbounded.mesh->Id(); }),
+              1);
+    EXPECT_EQ(arena.Renderer().LastFrame().culled, 0);
+}
+
+TEST_F(RenderSystemTest, SpritesTextsAndPartsOutsideTheViewAreNotDrawn) {
+    SceneObject& figure = SceneObject::Create("Figure");
+    SkinnedMeshRenderer& model = figure.Add<SkinnedMeshRenderer>();
+    // One part on the figure, one far to its side, out of the picture.
+    for (Vector3 at : {Vector3(0, 1, 0), Vector3(30, 1, 0)}) {
+        SceneObject& bone = SceneObject::Create("Bone", &figure);
+        bone.GetTransform().SetLocalPosition(at);
+        SkinnedPart part;
+        part.mesh.size = {0.5f, 0.5f, 0.5f};
+        part.bone = &bone.GetTransform();
+        model.parts.push_back(part);
+    }
+    model.RebuildParts();
+    for (float x : {0.0f, -30.0f}) {
+        SceneObject& bar = SceneObject::Create("Bar");
+        bar.GetTransform().SetPosition({x, 2, 0});
+        SpriteRenderer& sprite = bar.Add<SpriteRenderer>();
+        sprite.size = {1, 0.2f};
+        sprite.RebuildQuad();
+        SceneObject& number = SceneObject::Create("Number");
+        number.GetTransform().SetPosition({x, 3, 0});
+        number.Add<TextMesh>().text = "12";
+    }
+    Frame();
+    const RenderStats& stats = arena.Renderer().LastFrame();
+    EXPECT_EQ(stats.culled, 3) << "a part, a bar and a number";
+    EXPECT_EQ(stats.instances, 2 + 1 + 1) << "the arena's two, a part and a bar";
+    EXPECT_GT(stats.textQuads, 0);
+    EXPECT_LE(stats.textQuads, 2) << "the glyphs of one number";
+}
+
+TEST_F(RenderSystemTest, SpritesOfOneLayerDrawByOrderThenFarToNearThenEnableOrder) {
+    // Every bar has one quad: the order of their instances in the one call is the drawing order.
+    struct Bar {
+        int order;
+        float z;
+    };
+    const Bar bars[] = {{0, 5},
+                        {-3, 2},
+                        {0, 8},
+                        {std::numeric_limits<int>::max(), 0},
+                        {std::numeric_limits<int>::min(), 1},
+                        {0, 5},
+                        {2, 9},
+                        {-3, 7}};
+    std::vector<int> expected = {4, 7, 1, 2, 0, 5, 6, 3};
+    for (std::size_t i = 0; i < std::size(bars); ++i) {
+        SceneObject& object = SceneObject::Create("Bar");
+        object.GetTransform().SetPosition({0, 2, bars[i].z});
+        SpriteRenderer& sprite = object.Add<SpriteRenderer>();
+        sprite.size = {1, 0.15f};
+        sprite.RebuildQuad();
+        sprite.sortingOrder = bars[i].order;
+        // The bar's place in the list, in its red channel.
+        sprite.color = Color(static_cast<float>(i) / 10, 0, 0);
+    }
+    Frame();
+    ASSERT_EQ(backend->calls.size(), 3u) << "ground, box and the bars";
+    const auto& call = backend->calls[2];
+    ASSERT_EQ(call.instances, static_cast<int>(std::size(bars)));
+    std::vector<int> drawn;
+    for (int i = 0; i < call.instances; ++i) {
+        const float red = call.allInstances[static_cast<std::size_t>(i * kInstanceFloats + 16)];
+        drawn.push_back(static_cast<int>(std::lround(red * 10)));
+    }
+    EXPECT_EQ(drawn, expected);
+}
+
+TEST_F(RenderSystemTest, ClosedOpaqueMeshesSkipTheirBackFacesUnlessMirrored) {
+    struct Case {
+        const char* name;
+        const char* primitive;
+        ShaderKind shader;
+        Vector3 scale;
+        bool cull;
+    };
+    const Case cases[] = {
+        {"a box", "Box", ShaderKind::Lit, {1, 1, 1}, true},
+        {"an unlit sphere", "Sphere", ShaderKind::Unlit, {1, 1, 1}, true},
+        {"a plane, seen from both sides", "Plane", ShaderKind::Lit, {1, 1, 1}, false},
+        {"a blended box, its far side seen through it",
+         "Box",
+         ShaderKind::Sprite,
+         {1, 1, 1},
+         false},
+        {"a box mirrored in x", "Box", ShaderKind::Lit, {-1, 1, 1}, false},
+        {"a box turned inside out twice", "Box", ShaderKind::Lit, {-1, -1, 1}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneObject& object = SceneObject::Create("Shape");
+        object.GetTransform().SetPosition({0, 1, 3});
+        object.GetTransform().SetLocalScale(c.scale);
+        MeshRenderer& renderer = object.Add<MeshRenderer>();
+        renderer.mesh.primitive = c.primitive;
+        renderer.mesh.size = {1, 1.5f, 1};
+        renderer.RebuildMesh();
+        renderer.GetMaterial().shader = c.shader;
+        Frame();
+        int found = 0;
+        for (const auto& call : backend->calls) {
+            if (call.meshId != renderer.DrawnMesh()->Id() || call.shader != c.shader) continue;
+            EXPECT_EQ(call.cullBackFaces, c.cull);
+            found += call.instances;
+        }
+        EXPECT_EQ(found, 1);
+        DestroyImmediate(object);
+    }
+
+    // Mirrored instances of a mesh go in a call of their own.
+    MeshRenderer& plain = AddBox("Plain", {-1, 1, 3});
+    MeshRenderer& mirrored = AddBox("Mirrored", {1, 1, 3});
+    mirrored.GetTransform().SetLocalScale({1, 1, -1});
+    Frame();
+    std::vector<bool> culls;
+    for (const auto& call : backend->calls) {
+        if (call.meshId == plain.DrawnMesh()->Id()) culls.push_back(call.cullBackFaces);
+    }
+    EXPECT_EQ(culls, (std::vector<bool>{true, false})) << "the arena's box and the plain one first";
 }
 
 }  // namespace

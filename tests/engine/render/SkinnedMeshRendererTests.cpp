@@ -50,7 +50,8 @@ protected:
         auto owned = std::make_unique<DrawRecorder>();
         backend = owned.get();
         arena.Renderer().SetBackend(std::move(owned));
-        arena.SpawnArena();
+        // Back from the arena's place, so that every figure these tests spawn is in view.
+        Child(arena.SpawnArena(), "Camera").GetTransform().SetPosition({0, 12, -30});
     }
     SkinnedMeshRenderer& SpawnFigure(Vector3 at) {
         SceneObject& figure = Spawn(arena.data.Assets().LoadTemplate("templates/Figure"));
@@ -96,6 +97,65 @@ TEST_F(SkinnedMeshRendererTest, PartsDrawAtTheirBonesTimesTheirOffsets) {
     EXPECT_NEAR(bounds.Min().x, 4.3f - 0.15f, kNear) << "the arm's outer side";
     EXPECT_NEAR(bounds.Max().y, 1.75f, kNear) << "the body's top, above the hand";
     EXPECT_NEAR(bounds.Min().y, -0.3f, kNear) << "the head, now under the body";
+}
+
+// An offset's matrix is kept between frames: changing the offset must still move the part.
+TEST_F(SkinnedMeshRendererTest, AChangedOffsetMovesItsPartFromTheNextFrame) {
+    SkinnedMeshRenderer& figure = SpawnFigure({0, 0, 3});
+    const Mesh* arm = PartMesh(figure, 1);
+    struct Case {
+        const char* name;
+        PartOffset offset;
+        Vector3 hand;
+    };
+    // The arm's bone is at (0.7, 1.5, 3); the arm hangs 0.5 below it to begin with.
+    const Case cases[] = {
+        {"as loaded", {{0, -0.5f, 0}, Quaternion::Identity(), Vector3::One()}, {0.7f, 1, 3}},
+        {"lowered", {{0, -0.8f, 0}, Quaternion::Identity(), Vector3::One()}, {0.7f, 0.7f, 3}},
+        {"on the bone", {}, {0.7f, 1.5f, 3}},
+        {"turned about z",
+         {{0, -0.5f, 0}, Quaternion::Euler(0, 0, 90), Vector3::One()},
+         {0.7f, 1, 3}},
+        {"scaled", {{0, -0.5f, 0}, Quaternion::Identity(), {1, 2, 1}}, {0.7f, 1, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        figure.parts[1].offset = c.offset;
+        Frame();
+        const auto calls = backend->CallsOf(arm);
+        ASSERT_EQ(calls.size(), 1u);
+        EXPECT_TRUE(Near(calls[0]->Position(0), c.hand));
+        const Matrix4x4 expected =
+            figure.GetTransform().Find("Body/Arm")->LocalToWorldMatrix() *
+            Matrix4x4::TRS(c.offset.position, c.offset.rotation, c.offset.scale);
+        for (Vector3 axis : {Vector3::Right(), Vector3::Up(), Vector3::Forward()}) {
+            EXPECT_TRUE(
+                Near(calls[0]->Model(0).MultiplyVector(axis), expected.MultiplyVector(axis)));
+        }
+    }
+}
+
+TEST_F(SkinnedMeshRendererTest, OnlyBuiltPartsGiveItSomethingToDraw) {
+    LogCapture log;
+    SceneObject& object = SceneObject::Create("Ghost");
+    object.GetTransform().SetPosition({0, 1, 3});
+    SkinnedMeshRenderer& ghost = object.Add<SkinnedMeshRenderer>();
+    EXPECT_FALSE(ghost.HasContent()) << "no parts";
+    SkinnedPart ribbon;
+    ribbon.mesh.primitive = "Ribbon";
+    ghost.parts = {ribbon};
+    ghost.RebuildParts();
+    EXPECT_FALSE(ghost.HasContent()) << "a part that cannot be built";
+    Frame();
+    EXPECT_EQ(backend->calls.size(), 2u) << "the arena's ground and box only";
+    ghost.parts.push_back(SkinnedPart{});
+    ghost.RebuildParts();
+    EXPECT_TRUE(ghost.HasContent());
+    Frame();
+    EXPECT_EQ(backend->calls.size(), 3u) << "and the unit box";
+    ghost.parts.pop_back();
+    ghost.RebuildParts();
+    EXPECT_FALSE(ghost.HasContent());
 }
 
 TEST_F(SkinnedMeshRendererTest, PartsOfFiftyFiguresDrawInOneCallPerMesh) {
