@@ -200,6 +200,8 @@ PhysicsWorld::~PhysicsWorld() {
         body->body->entry_ = nullptr;
         body->body->world_ = nullptr;
     }
+    for (auto& [transform, tracked] : state_->tracked)
+        tracked->transform->Unwatch(*tracked);
 }
 
 Vector3 PhysicsWorld::Gravity() const {
@@ -411,6 +413,8 @@ void PhysicsWorld::AddCollider(Collider& collider) {
     Access::Entry(collider) = entry.get();
     ColliderEntry& added = *entry;
     state.colliders.push_back(std::move(entry));
+    added.tracked = &Track(state, collider.GetTransform());
+    added.tracked->colliders.push_back(&added);
     Attach(state, added, FindBody(collider, this));
     state.dirty = true;
 }
@@ -420,6 +424,8 @@ void PhysicsWorld::RemoveCollider(Collider& collider) {
     if (!entry) return;
     WorldState& state = *state_;
     Detach(state, *entry);
+    std::erase(entry->tracked->colliders, entry);
+    Untrack(state, *entry->tracked);
     Access::Entry(collider) = nullptr;
     const std::size_t index = entry->index;
     std::swap(state.colliders[index], state.colliders.back());
@@ -459,6 +465,8 @@ void PhysicsWorld::AddBody(Rigidbody& body) {
     added.rigid->setInterpolationWorldTransform(pose);
     added.proxy.body = &added;
     added.rigid->setUserPointer(&added.proxy);
+    added.tracked = &Track(state, body.GetTransform());
+    added.tracked->body = &added;
     Access::Entry(body) = &added;
     state.bodies.push_back(std::move(entry));
     state.writeOrderDirty = true;
@@ -509,6 +517,8 @@ void PhysicsWorld::RemoveBody(Rigidbody& body) {
         colliderEntry->shape.reset();
         Attach(state, *colliderEntry, FindBody(*colliderEntry->collider, this));
     }
+    entry->tracked->body = nullptr;
+    Untrack(state, *entry->tracked);
     Access::Entry(body) = nullptr;
     const std::size_t index = entry->index;
     std::swap(state.bodies[index], state.bodies.back());
@@ -650,7 +660,7 @@ void SyncCollider(WorldState& state, ColliderEntry& entry, const PhysicsWorld* w
 
 void PhysicsWorld::SyncTransforms() {
     WorldState& state = *state_;
-    if (Transform::ChangeEpoch() == state.syncedEpoch && !state.dirty) return;
+    if (!state.dirty) return;
     ++state.syncPasses;
     for (auto& body : state.bodies)
         SyncBodyPose(state, *body);
@@ -686,7 +696,6 @@ void PhysicsWorld::SyncTransforms() {
         if (object && object->getBroadphaseHandle()) Readd(*state.world, object);
     }
     state.refilter.clear();
-    state.syncedEpoch = Transform::ChangeEpoch();
     state.dirty = false;
 }
 

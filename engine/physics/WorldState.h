@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
@@ -17,6 +18,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Object.h"
+#include "engine/scene/Transform.h"
 
 namespace engine::physics_detail {
 
@@ -27,6 +29,7 @@ enum ProxyFlag : int { kHasBody = 1, kDynamic = 2, kTrigger = 4, kDetect = 8 };
 
 struct BodyEntry;
 struct ColliderEntry;
+struct TrackedTransform;
 struct WorldState;
 
 /// The world's way into the components' bookkeeping.
@@ -53,6 +56,7 @@ struct ProxyInfo {
 
 struct ColliderEntry {
     Collider* collider = nullptr;
+    TrackedTransform* tracked = nullptr;
     const LayerMatrix* matrix = nullptr;
     BodyEntry* body = nullptr;
     std::unique_ptr<btCollisionShape> shape;
@@ -73,6 +77,7 @@ struct ColliderEntry {
 
 struct BodyEntry {
     Rigidbody* body = nullptr;
+    TrackedTransform* tracked = nullptr;
     std::unique_ptr<btRigidBody> rigid;
     std::unique_ptr<btCompoundShape> compound;
     ProxyInfo proxy;
@@ -92,6 +97,22 @@ struct BodyEntry {
     bool rebuild = false;
     std::size_t index = 0;
 };
+
+/// A transform that carries colliders or a body of the world: it hears when the transform's
+/// world pose goes stale.
+struct TrackedTransform final : Transform::Watcher {
+    WorldState* state = nullptr;
+    Transform* transform = nullptr;
+    BodyEntry* body = nullptr;
+    std::vector<ColliderEntry*> colliders;
+
+    void WorldPoseStale(Transform& moved) override;
+};
+
+/// The record of the transform, made when its first collider or body joins.
+TrackedTransform& Track(WorldState& state, Transform& transform);
+/// Drops the record once nothing of the world is left on its transform.
+void Untrack(WorldState& state, TrackedTransform& tracked);
 
 /// A pair of colliders in contact, keyed by both handles (lower first).
 struct ContactRecord {
@@ -199,9 +220,9 @@ struct WorldState {
     std::vector<std::unique_ptr<BodyEntry>> bodies;
     std::vector<BodyEntry*> writeOrder;
     bool writeOrderDirty = false;
-    std::uint64_t syncedEpoch = ~std::uint64_t{0};
+    std::unordered_map<const Transform*, std::unique_ptr<TrackedTransform>> tracked;
     std::uint64_t syncPasses = 0;
-    /// Something a sync must take that no transform change shows.
+    /// Something a sync must take.
     bool dirty = true;
     bool refilterAll = false;
     std::vector<btCollisionObject*> refilter;
