@@ -113,6 +113,13 @@ btTransform ChildPose(const ColliderEntry& entry) {
                        ToBt(entry.offsetPosition + entry.offsetRotation * center));
 }
 
+// The body's compound is made again at the end of this sync.
+void MarkRebuild(WorldState& state, BodyEntry& body) {
+    if (body.rebuild) return;
+    body.rebuild = true;
+    state.rebuilds.push_back(&body);
+}
+
 }  // namespace
 
 namespace physics_detail {
@@ -243,6 +250,9 @@ bool PhysicsWorld::LayersCollide(int layerA, int layerB) const {
 
 std::uint64_t PhysicsWorld::SyncPasses() const {
     return state_->syncPasses;
+}
+std::uint64_t PhysicsWorld::EntriesSynced() const {
+    return state_->entriesSynced;
 }
 std::size_t PhysicsWorld::ColliderCount() const {
     return state_->colliders.size();
@@ -416,7 +426,6 @@ void PhysicsWorld::AddCollider(Collider& collider) {
     added.tracked = &Track(state, collider.GetTransform());
     added.tracked->colliders.push_back(&added);
     Attach(state, added, FindBody(collider, this));
-    state.dirty = true;
 }
 
 void PhysicsWorld::RemoveCollider(Collider& collider) {
@@ -431,7 +440,6 @@ void PhysicsWorld::RemoveCollider(Collider& collider) {
     std::swap(state.colliders[index], state.colliders.back());
     state.colliders[index]->index = index;
     state.colliders.pop_back();
-    state.dirty = true;
 }
 
 Rigidbody* PhysicsWorld::AttachedBodyOf(const Collider& collider) const {
@@ -490,7 +498,6 @@ void PhysicsWorld::AddBody(Rigidbody& body) {
     }
     Access::PendingForce(body) = Vector3::Zero();
     Access::PendingTorque(body) = Vector3::Zero();
-    state.dirty = true;
 }
 
 void PhysicsWorld::RemoveBody(Rigidbody& body) {
@@ -525,7 +532,6 @@ void PhysicsWorld::RemoveBody(Rigidbody& body) {
     state.bodies[index]->index = index;
     state.bodies.pop_back();
     state.writeOrderDirty = true;
-    state.dirty = true;
 }
 
 namespace {
@@ -578,7 +584,7 @@ void SyncBodyPose(WorldState& state, BodyEntry& body) {
     const Vector3 scale = transform.LossyScale();
     if (scale != body.scale) {
         body.scale = scale;
-        body.rebuild = true;
+        MarkRebuild(state, body);
     }
     const btTransform pose(ToBt(transform.Rotation()), ToBt(MatrixPosition(world)));
     btRigidBody& rigid = *body.rigid;
@@ -604,7 +610,7 @@ void SyncCollider(WorldState& state, ColliderEntry& entry, const PhysicsWorld* w
             entry.proxy.layers = 1u << layer;
             state.refilter.push_back(entry.object.get());
         } else if (entry.body) {
-            entry.body->rebuild = true;
+            MarkRebuild(state, *entry.body);
         }
     }
     const ColliderShape desc = collider.Shape();
@@ -615,7 +621,7 @@ void SyncCollider(WorldState& state, ColliderEntry& entry, const PhysicsWorld* w
             if (!(desc == entry.desc) || !(body.scale == entry.scale)) {
                 entry.desc = desc;
                 entry.scale = body.scale;
-                body.rebuild = true;
+                MarkRebuild(state, body);
             }
             return;
         }
@@ -633,7 +639,7 @@ void SyncCollider(WorldState& state, ColliderEntry& entry, const PhysicsWorld* w
             std::fabs(Quaternion::Dot(oldRotation, entry.offsetRotation)) < 1.0f - 1e-7f) {
             entry.desc = desc;
             entry.scale = scale;
-            body.rebuild = true;
+            MarkRebuild(state, body);
         }
         return;
     }
@@ -656,18 +662,47 @@ void SyncCollider(WorldState& state, ColliderEntry& entry, const PhysicsWorld* w
     state.world->updateSingleAabb(entry.object.get());
 }
 
-}  // namespace
-
-void PhysicsWorld::SyncTransforms() {
-    WorldState& state = *state_;
-    if (!state.dirty) return;
-    ++state.syncPasses;
+// Every collider and body: their transforms and every setting that no transform shows.
+void SyncAll(WorldState& state, const PhysicsWorld* world) {
     for (auto& body : state.bodies)
         SyncBodyPose(state, *body);
     for (std::size_t i = 0; i < state.colliders.size(); ++i) {
-        SyncCollider(state, *state.colliders[i], this);
+        SyncCollider(state, *state.colliders[i], world);
     }
-    for (auto& body : state.bodies) {
+    state.entriesSynced += state.bodies.size() + state.colliders.size();
+}
+
+// The colliders and bodies on transforms that moved since the last sync.
+void SyncMoved(WorldState& state, const PhysicsWorld* world) {
+    // Bodies first: a collider on a body's object takes the body's new scale.
+    for (TrackedTransform* tracked : state.moved) {
+        if (tracked && tracked->body) {
+            SyncBodyPose(state, *tracked->body);
+            ++state.entriesSynced;
+        }
+    }
+    for (TrackedTransform* tracked : state.moved) {
+        if (!tracked) continue;
+        for (ColliderEntry* entry : tracked->colliders)
+            SyncCollider(state, *entry, world);
+        state.entriesSynced += tracked->colliders.size();
+    }
+}
+
+// Once their poses are taken, moved transforms tell again at their next change.
+void ForgetMoved(WorldState& state) {
+    for (TrackedTransform* tracked : state.moved) {
+        if (!tracked) continue;
+        tracked->queuedAt = TrackedTransform::kNotQueued;
+        // A read arms the transform's watch again; the sync read it already unless nothing
+        // of the world on it had a pose to take.
+        tracked->transform->LocalToWorldMatrix();
+    }
+    state.moved.clear();
+}
+
+void RebuildMarked(WorldState& state) {
+    for (BodyEntry* body : state.rebuilds) {
         if (!body->rebuild) continue;
         // The old compound points at the old shapes until the new one replaces it.
         std::vector<std::unique_ptr<btCollisionShape>> oldShapes;
@@ -683,6 +718,11 @@ void PhysicsWorld::SyncTransforms() {
         }
         RebuildBody(state, *body);
     }
+    state.rebuilds.clear();
+}
+
+// Objects whose pairs must be judged again leave the broadphase and come back.
+void Refilter(WorldState& state) {
     if (state.refilterAll) {
         state.refilterAll = false;
         state.refilter.clear();
@@ -696,6 +736,23 @@ void PhysicsWorld::SyncTransforms() {
         if (object && object->getBroadphaseHandle()) Readd(*state.world, object);
     }
     state.refilter.clear();
+}
+
+}  // namespace
+
+void PhysicsWorld::SyncTransforms() {
+    WorldState& state = *state_;
+    if (state.dirty) {
+        SyncAll(state, this);
+    } else if (!state.moved.empty()) {
+        SyncMoved(state, this);
+    } else {
+        return;
+    }
+    ++state.syncPasses;
+    ForgetMoved(state);
+    RebuildMarked(state);
+    Refilter(state);
     state.dirty = false;
 }
 

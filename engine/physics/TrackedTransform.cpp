@@ -3,7 +3,9 @@
 namespace engine::physics_detail {
 
 void TrackedTransform::WorldPoseStale(Transform&) {
-    state->dirty = true;
+    if (queuedAt != kNotQueued) return;
+    queuedAt = state->moved.size();
+    state->moved.push_back(this);
 }
 
 TrackedTransform& Track(WorldState& state, Transform& transform) {
@@ -19,8 +21,11 @@ TrackedTransform& Track(WorldState& state, Transform& transform) {
 
 void Untrack(WorldState& state, TrackedTransform& tracked) {
     if (tracked.body || !tracked.colliders.empty()) return;
+    const Transform* transform = tracked.transform;
     tracked.transform->Unwatch(tracked);
-    state.tracked.erase(tracked.transform);
+    if (tracked.queuedAt != TrackedTransform::kNotQueued) state.moved[tracked.queuedAt] = nullptr;
+    // The key is a copy: erasing frees the record that holds the transform's address.
+    state.tracked.erase(transform);
 }
 
 }  // namespace engine::physics_detail

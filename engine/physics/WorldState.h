@@ -98,13 +98,17 @@ struct BodyEntry {
     std::size_t index = 0;
 };
 
-/// A transform that carries colliders or a body of the world: it hears when the transform's
-/// world pose goes stale.
+/// A transform that carries colliders or a body of the world: when the transform's world pose
+/// goes stale it joins the world's moved list, for the next sync to take.
 struct TrackedTransform final : Transform::Watcher {
+    static constexpr std::size_t kNotQueued = ~std::size_t{0};
+
     WorldState* state = nullptr;
     Transform* transform = nullptr;
     BodyEntry* body = nullptr;
     std::vector<ColliderEntry*> colliders;
+    /// Its place in state.moved.
+    std::size_t queuedAt = kNotQueued;
 
     void WorldPoseStale(Transform& moved) override;
 };
@@ -221,8 +225,12 @@ struct WorldState {
     std::vector<BodyEntry*> writeOrder;
     bool writeOrderDirty = false;
     std::unordered_map<const Transform*, std::unique_ptr<TrackedTransform>> tracked;
+    /// In the order they moved; the slot of one dropped meanwhile is null.
+    std::vector<TrackedTransform*> moved;
+    std::vector<BodyEntry*> rebuilds;
     std::uint64_t syncPasses = 0;
-    /// Something a sync must take.
+    std::uint64_t entriesSynced = 0;
+    /// Something only a sync of everything takes (a step's, or after a layer matrix change).
     bool dirty = true;
     bool refilterAll = false;
     std::vector<btCollisionObject*> refilter;
