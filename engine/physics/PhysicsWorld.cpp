@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -25,17 +24,6 @@ constexpr float kFriction = 0.7746f;
 // Bullet's margin, smaller on small boxes so that they keep their size.
 constexpr float kBoxMargin = 0.04f;
 constexpr float kSmallest = 1e-4f;
-// Offsets of a child collider closer than this to the last ones keep the compound as it is.
-constexpr float kOffsetTolerance = 1e-5f;
-
-bool SameMatrix(const Matrix4x4& a, const Matrix4x4& b) {
-    return std::memcmp(a.m, b.m, sizeof a.m) == 0;
-}
-
-Vector3 MatrixPosition(const Matrix4x4& m) {
-    return {m.m[12], m.m[13], m.m[14]};
-}
-
 Vector3 Abs(Vector3 v) {
     return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
 }
@@ -46,6 +34,24 @@ bool ChildShapesMeet(const btCollisionShape* a, const btCollisionShape* b) {
     if (!entryA || !entryB) return true;
     return ((*entryA->matrix)[entryA->layer] >> entryB->layer) & 1u;
 }
+
+int DepthOf(const SceneObject& object) {
+    int depth = 0;
+    for (const SceneObject* o = object.Parent(); o; o = o->Parent())
+        ++depth;
+    return depth;
+}
+
+// A child's pose inside its body's compound.
+btTransform ChildPose(const ColliderEntry& entry) {
+    const Vector3 center = Vector3::Scale(entry.desc.center, entry.scale);
+    return btTransform(ToBt(entry.offsetRotation),
+                       ToBt(entry.offsetPosition + entry.offsetRotation * center));
+}
+
+}  // namespace
+
+namespace physics_detail {
 
 std::unique_ptr<btCollisionShape> MakeShape(const ColliderShape& desc, Vector3 lossyScale,
                                             const Collider& collider) {
@@ -81,13 +87,6 @@ std::unique_ptr<btCollisionShape> MakeShape(const ColliderShape& desc, Vector3 l
     return nullptr;
 }
 
-int DepthOf(const SceneObject& object) {
-    int depth = 0;
-    for (const SceneObject* o = object.Parent(); o; o = o->Parent())
-        ++depth;
-    return depth;
-}
-
 void Readd(btDiscreteDynamicsWorld& world, btCollisionObject* object) {
     if (auto* rigid = btRigidBody::upcast(object)) {
         world.removeRigidBody(rigid);
@@ -99,30 +98,11 @@ void Readd(btDiscreteDynamicsWorld& world, btCollisionObject* object) {
     }
 }
 
-// The pose of a collider with its own object: the collider's centre, turned with its object.
 btTransform OwnPose(const ColliderEntry& entry, const Transform& transform) {
     const Quaternion rotation = transform.Rotation();
     const Vector3 center = Vector3::Scale(entry.desc.center, entry.scale);
     return btTransform(ToBt(rotation), ToBt(MatrixPosition(entry.world) + rotation * center));
 }
-
-// A child's pose inside its body's compound.
-btTransform ChildPose(const ColliderEntry& entry) {
-    const Vector3 center = Vector3::Scale(entry.desc.center, entry.scale);
-    return btTransform(ToBt(entry.offsetRotation),
-                       ToBt(entry.offsetPosition + entry.offsetRotation * center));
-}
-
-// The body's compound is made again at the end of this sync.
-void MarkRebuild(WorldState& state, BodyEntry& body) {
-    if (body.rebuild) return;
-    body.rebuild = true;
-    state.rebuilds.push_back(&body);
-}
-
-}  // namespace
-
-namespace physics_detail {
 
 bool LayersMeet(const LayerMatrix& matrix, std::uint32_t a, std::uint32_t b) {
     for (std::uint32_t bits = a; bits; bits &= bits - 1) {
@@ -248,12 +228,6 @@ bool PhysicsWorld::LayersCollide(int layerA, int layerB) const {
     return (state_->matrix[layerA] >> layerB) & 1u;
 }
 
-std::uint64_t PhysicsWorld::SyncPasses() const {
-    return state_->syncPasses;
-}
-std::uint64_t PhysicsWorld::EntriesSynced() const {
-    return state_->entriesSynced;
-}
 std::size_t PhysicsWorld::ColliderCount() const {
     return state_->colliders.size();
 }
@@ -273,80 +247,6 @@ BodyEntry* FindBody(const Collider& collider, const PhysicsWorld* world) {
         }
     }
     return nullptr;
-}
-
-void ApplySettings(WorldState& state, BodyEntry& body) {
-    btRigidBody& rigid = *body.rigid;
-    if (body.kinematic) {
-        rigid.setMassProps(0, btVector3(0, 0, 0));
-        rigid.setCollisionFlags((rigid.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
-                                btCollisionObject::CF_KINEMATIC_OBJECT);
-        rigid.setLinearVelocity(btVector3(0, 0, 0));
-        rigid.setAngularVelocity(btVector3(0, 0, 0));
-        // Kinematic bodies never sleep: Bullet takes their motion from pose to pose.
-        rigid.forceActivationState(DISABLE_DEACTIVATION);
-    } else {
-        const float mass = std::max(body.mass, 1e-6f);
-        btVector3 inertia(0.1f * mass, 0.1f * mass, 0.1f * mass);
-        if (body.compound && body.compound->getNumChildShapes() > 0) {
-            body.compound->calculateLocalInertia(mass, inertia);
-        }
-        rigid.setCollisionFlags(rigid.getCollisionFlags() &
-                                ~btCollisionObject::CF_KINEMATIC_OBJECT);
-        rigid.setMassProps(mass, inertia);
-        rigid.updateInertiaTensor();
-        if (rigid.getActivationState() == DISABLE_DEACTIVATION) {
-            rigid.forceActivationState(ACTIVE_TAG);
-        }
-        rigid.activate(true);
-    }
-    int flags = rigid.getFlags();
-    flags =
-        body.useGravity ? (flags & ~BT_DISABLE_WORLD_GRAVITY) : (flags | BT_DISABLE_WORLD_GRAVITY);
-    rigid.setFlags(flags);
-    rigid.setGravity(body.useGravity && !body.kinematic ? ToBt(state.gravity) : btVector3(0, 0, 0));
-    rigid.setDamping(1.0f - std::exp(-std::max(0.0f, body.drag)),
-                     1.0f - std::exp(-std::max(0.0f, body.angularDrag)));
-    body.proxy.flags = kHasBody | (body.kinematic ? 0 : kDynamic) | (body.detect ? kDetect : 0);
-    for (ColliderEntry* trigger : body.triggers) {
-        trigger->proxy.flags = kHasBody | kTrigger | (body.detect ? kDetect : 0);
-    }
-}
-
-// Makes the body's compound from its solid colliders and puts it back in the world.
-void RebuildBody(WorldState& state, BodyEntry& body) {
-    body.rebuild = false;
-    if (body.removing) return;
-    btRigidBody& rigid = *body.rigid;
-    if (rigid.isInWorld()) state.world->removeRigidBody(&rigid);
-    auto compound = std::make_unique<btCompoundShape>(false);
-    std::uint32_t layers = 0;
-    for (ColliderEntry* entry : body.colliders) {
-        compound->addChildShape(ChildPose(*entry), entry->shape.get());
-        layers |= 1u << entry->layer;
-    }
-    if (compound->getNumChildShapes() > 0) {
-        rigid.setCollisionShape(compound.get());
-    } else {
-        rigid.setCollisionShape(&state.emptyShape);
-    }
-    body.compound = std::move(compound);
-    body.proxy.layers = layers;
-    ApplySettings(state, body);
-    state.world->addRigidBody(&rigid);
-}
-
-void ReadOffset(ColliderEntry& entry, const BodyEntry& body) {
-    const Transform& transform = entry.collider->GetTransform();
-    if (&entry.collider->Owner() == &body.body->Owner()) {
-        entry.offsetPosition = Vector3::Zero();
-        entry.offsetRotation = Quaternion::Identity();
-        return;
-    }
-    const Transform& bodyTransform = body.body->GetTransform();
-    const Quaternion inverse = Quaternion::Inverse(bodyTransform.Rotation());
-    entry.offsetPosition = inverse * (MatrixPosition(entry.world) - bodyTransform.Position());
-    entry.offsetRotation = inverse * transform.Rotation();
 }
 
 void Attach(WorldState& state, ColliderEntry& entry, BodyEntry* body) {
@@ -406,12 +306,89 @@ void Detach(WorldState& state, ColliderEntry& entry) {
     entry.body = nullptr;
 }
 
+}  // namespace
+
+namespace physics_detail {
+
+void ApplySettings(WorldState& state, BodyEntry& body) {
+    btRigidBody& rigid = *body.rigid;
+    if (body.kinematic) {
+        rigid.setMassProps(0, btVector3(0, 0, 0));
+        rigid.setCollisionFlags((rigid.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
+                                btCollisionObject::CF_KINEMATIC_OBJECT);
+        rigid.setLinearVelocity(btVector3(0, 0, 0));
+        rigid.setAngularVelocity(btVector3(0, 0, 0));
+        // Kinematic bodies never sleep: Bullet takes their motion from pose to pose.
+        rigid.forceActivationState(DISABLE_DEACTIVATION);
+    } else {
+        const float mass = std::max(body.mass, 1e-6f);
+        btVector3 inertia(0.1f * mass, 0.1f * mass, 0.1f * mass);
+        if (body.compound && body.compound->getNumChildShapes() > 0) {
+            body.compound->calculateLocalInertia(mass, inertia);
+        }
+        rigid.setCollisionFlags(rigid.getCollisionFlags() &
+                                ~btCollisionObject::CF_KINEMATIC_OBJECT);
+        rigid.setMassProps(mass, inertia);
+        rigid.updateInertiaTensor();
+        if (rigid.getActivationState() == DISABLE_DEACTIVATION) {
+            rigid.forceActivationState(ACTIVE_TAG);
+        }
+        rigid.activate(true);
+    }
+    int flags = rigid.getFlags();
+    flags =
+        body.useGravity ? (flags & ~BT_DISABLE_WORLD_GRAVITY) : (flags | BT_DISABLE_WORLD_GRAVITY);
+    rigid.setFlags(flags);
+    rigid.setGravity(body.useGravity && !body.kinematic ? ToBt(state.gravity) : btVector3(0, 0, 0));
+    rigid.setDamping(1.0f - std::exp(-std::max(0.0f, body.drag)),
+                     1.0f - std::exp(-std::max(0.0f, body.angularDrag)));
+    body.proxy.flags = kHasBody | (body.kinematic ? 0 : kDynamic) | (body.detect ? kDetect : 0);
+    for (ColliderEntry* trigger : body.triggers) {
+        trigger->proxy.flags = kHasBody | kTrigger | (body.detect ? kDetect : 0);
+    }
+}
+
+void RebuildBody(WorldState& state, BodyEntry& body) {
+    body.rebuild = false;
+    if (body.removing) return;
+    btRigidBody& rigid = *body.rigid;
+    if (rigid.isInWorld()) state.world->removeRigidBody(&rigid);
+    auto compound = std::make_unique<btCompoundShape>(false);
+    std::uint32_t layers = 0;
+    for (ColliderEntry* entry : body.colliders) {
+        compound->addChildShape(ChildPose(*entry), entry->shape.get());
+        layers |= 1u << entry->layer;
+    }
+    if (compound->getNumChildShapes() > 0) {
+        rigid.setCollisionShape(compound.get());
+    } else {
+        rigid.setCollisionShape(&state.emptyShape);
+    }
+    body.compound = std::move(compound);
+    body.proxy.layers = layers;
+    ApplySettings(state, body);
+    state.world->addRigidBody(&rigid);
+}
+
+void ReadOffset(ColliderEntry& entry, const BodyEntry& body) {
+    const Transform& transform = entry.collider->GetTransform();
+    if (&entry.collider->Owner() == &body.body->Owner()) {
+        entry.offsetPosition = Vector3::Zero();
+        entry.offsetRotation = Quaternion::Identity();
+        return;
+    }
+    const Transform& bodyTransform = body.body->GetTransform();
+    const Quaternion inverse = Quaternion::Inverse(bodyTransform.Rotation());
+    entry.offsetPosition = inverse * (MatrixPosition(entry.world) - bodyTransform.Position());
+    entry.offsetRotation = inverse * transform.Rotation();
+}
+
 void Reattach(WorldState& state, ColliderEntry& entry, const PhysicsWorld* world) {
     Detach(state, entry);
     Attach(state, entry, FindBody(*entry.collider, world));
 }
 
-}  // namespace
+}  // namespace physics_detail
 
 void PhysicsWorld::AddCollider(Collider& collider) {
     if (Access::Entry(collider)) return;
@@ -536,228 +513,6 @@ void PhysicsWorld::RemoveBody(Rigidbody& body) {
 
 namespace {
 
-// Takes the component's isKinematic. Turning dynamic starts from the Transform's pose and the
-// velocity set meanwhile.
-void SwitchKinematic(WorldState& state, BodyEntry& body) {
-    Rigidbody& component = *body.body;
-    btRigidBody& rigid = *body.rigid;
-    body.kinematic = component.isKinematic;
-    const Transform& transform = component.GetTransform();
-    body.world = transform.LocalToWorldMatrix();
-    const btTransform pose(ToBt(transform.Rotation()), ToBt(MatrixPosition(body.world)));
-    rigid.setWorldTransform(pose);
-    rigid.setInterpolationWorldTransform(pose);
-    RebuildBody(state, body);
-    if (!body.kinematic) {
-        rigid.setLinearVelocity(ToBt(Access::PendingVelocity(component)));
-        rigid.setAngularVelocity(ToBt(Access::PendingAngularVelocity(component)));
-        rigid.setInterpolationLinearVelocity(rigid.getLinearVelocity());
-        rigid.setInterpolationAngularVelocity(rigid.getAngularVelocity());
-        Access::PendingVelocity(component) = Vector3::Zero();
-        Access::PendingAngularVelocity(component) = Vector3::Zero();
-        rigid.activate(true);
-    }
-}
-
-void SyncBodyPose(WorldState& state, BodyEntry& body) {
-    Rigidbody& component = *body.body;
-    if (component.isKinematic != body.kinematic) SwitchKinematic(state, body);
-    if (component.mass != body.mass || component.drag != body.drag ||
-        component.angularDrag != body.angularDrag || component.useGravity != body.useGravity) {
-        body.mass = component.mass;
-        body.drag = component.drag;
-        body.angularDrag = component.angularDrag;
-        body.useGravity = component.useGravity;
-        ApplySettings(state, body);
-    }
-    if (component.detectCollisions != body.detect) {
-        body.detect = component.detectCollisions;
-        ApplySettings(state, body);
-        state.refilter.push_back(body.rigid.get());
-        for (ColliderEntry* trigger : body.triggers)
-            state.refilter.push_back(trigger->object.get());
-    }
-    const Transform& transform = component.GetTransform();
-    const Matrix4x4 world = transform.LocalToWorldMatrix();
-    if (SameMatrix(world, body.world)) return;
-    body.world = world;
-    const Vector3 scale = transform.LossyScale();
-    if (scale != body.scale) {
-        body.scale = scale;
-        MarkRebuild(state, body);
-    }
-    const btTransform pose(ToBt(transform.Rotation()), ToBt(MatrixPosition(world)));
-    btRigidBody& rigid = *body.rigid;
-    rigid.setWorldTransform(pose);
-    if (!body.kinematic) {
-        // Placed by code: no motion to carry over from the old pose.
-        rigid.setInterpolationWorldTransform(pose);
-        rigid.activate(true);
-    }
-    if (rigid.isInWorld()) state.world->updateSingleAabb(&rigid);
-}
-
-void SyncCollider(WorldState& state, ColliderEntry& entry, const PhysicsWorld* world) {
-    Collider& collider = *entry.collider;
-    if (collider.isTrigger != entry.trigger) {
-        Reattach(state, entry, world);
-        return;
-    }
-    const int layer = collider.Owner().Layer();
-    if (layer != entry.layer) {
-        entry.layer = layer;
-        if (entry.object) {
-            entry.proxy.layers = 1u << layer;
-            state.refilter.push_back(entry.object.get());
-        } else if (entry.body) {
-            MarkRebuild(state, *entry.body);
-        }
-    }
-    const ColliderShape desc = collider.Shape();
-    if (!entry.object) {
-        if (!entry.body) return;
-        BodyEntry& body = *entry.body;
-        if (&collider.Owner() == &body.body->Owner()) {
-            if (!(desc == entry.desc) || !(body.scale == entry.scale)) {
-                entry.desc = desc;
-                entry.scale = body.scale;
-                MarkRebuild(state, body);
-            }
-            return;
-        }
-        const Transform& transform = collider.GetTransform();
-        const Matrix4x4 matrix = transform.LocalToWorldMatrix();
-        if (SameMatrix(matrix, entry.world) && desc == entry.desc) return;
-        entry.world = matrix;
-        const Vector3 oldPosition = entry.offsetPosition;
-        const Quaternion oldRotation = entry.offsetRotation;
-        ReadOffset(entry, body);
-        const Vector3 scale = transform.LossyScale();
-        if (!(desc == entry.desc) || !(scale == entry.scale) ||
-            (oldPosition - entry.offsetPosition).SqrMagnitude() >
-                kOffsetTolerance * kOffsetTolerance ||
-            std::fabs(Quaternion::Dot(oldRotation, entry.offsetRotation)) < 1.0f - 1e-7f) {
-            entry.desc = desc;
-            entry.scale = scale;
-            MarkRebuild(state, body);
-        }
-        return;
-    }
-    const Transform& transform = collider.GetTransform();
-    const Matrix4x4 matrix = transform.LocalToWorldMatrix();
-    bool moved = !SameMatrix(matrix, entry.world);
-    const Vector3 scale = moved ? transform.LossyScale() : entry.scale;
-    if (!(desc == entry.desc) || !(scale == entry.scale)) {
-        entry.desc = desc;
-        entry.scale = scale;
-        auto shape = MakeShape(desc, scale, collider);
-        shape->setUserPointer(&entry);
-        entry.object->setCollisionShape(shape.get());
-        entry.shape = std::move(shape);
-        moved = true;
-    }
-    if (!moved) return;
-    entry.world = matrix;
-    entry.object->setWorldTransform(OwnPose(entry, transform));
-    state.world->updateSingleAabb(entry.object.get());
-}
-
-// Every collider and body: their transforms and every setting that no transform shows.
-void SyncAll(WorldState& state, const PhysicsWorld* world) {
-    for (auto& body : state.bodies)
-        SyncBodyPose(state, *body);
-    for (std::size_t i = 0; i < state.colliders.size(); ++i) {
-        SyncCollider(state, *state.colliders[i], world);
-    }
-    state.entriesSynced += state.bodies.size() + state.colliders.size();
-}
-
-// The colliders and bodies on transforms that moved since the last sync.
-void SyncMoved(WorldState& state, const PhysicsWorld* world) {
-    // Bodies first: a collider on a body's object takes the body's new scale.
-    for (TrackedTransform* tracked : state.moved) {
-        if (tracked && tracked->body) {
-            SyncBodyPose(state, *tracked->body);
-            ++state.entriesSynced;
-        }
-    }
-    for (TrackedTransform* tracked : state.moved) {
-        if (!tracked) continue;
-        for (ColliderEntry* entry : tracked->colliders)
-            SyncCollider(state, *entry, world);
-        state.entriesSynced += tracked->colliders.size();
-    }
-}
-
-// Once their poses are taken, moved transforms tell again at their next change.
-void ForgetMoved(WorldState& state) {
-    for (TrackedTransform* tracked : state.moved) {
-        if (!tracked) continue;
-        tracked->queuedAt = TrackedTransform::kNotQueued;
-        // A read arms the transform's watch again; the sync read it already unless nothing
-        // of the world on it had a pose to take.
-        tracked->transform->LocalToWorldMatrix();
-    }
-    state.moved.clear();
-}
-
-void RebuildMarked(WorldState& state) {
-    for (BodyEntry* body : state.rebuilds) {
-        if (!body->rebuild) continue;
-        // The old compound points at the old shapes until the new one replaces it.
-        std::vector<std::unique_ptr<btCollisionShape>> oldShapes;
-        for (ColliderEntry* entry : body->colliders) {
-            const Transform& transform = entry->collider->GetTransform();
-            entry->world = transform.LocalToWorldMatrix();
-            entry->scale = transform.LossyScale();
-            entry->desc = entry->collider->Shape();
-            ReadOffset(*entry, *body);
-            oldShapes.push_back(std::move(entry->shape));
-            entry->shape = MakeShape(entry->desc, entry->scale, *entry->collider);
-            entry->shape->setUserPointer(entry);
-        }
-        RebuildBody(state, *body);
-    }
-    state.rebuilds.clear();
-}
-
-// Objects whose pairs must be judged again leave the broadphase and come back.
-void Refilter(WorldState& state) {
-    if (state.refilterAll) {
-        state.refilterAll = false;
-        state.refilter.clear();
-        for (auto& entry : state.colliders) {
-            if (entry->object) state.refilter.push_back(entry->object.get());
-        }
-        for (auto& body : state.bodies)
-            state.refilter.push_back(body->rigid.get());
-    }
-    for (btCollisionObject* object : state.refilter) {
-        if (object && object->getBroadphaseHandle()) Readd(*state.world, object);
-    }
-    state.refilter.clear();
-}
-
-}  // namespace
-
-void PhysicsWorld::SyncTransforms() {
-    WorldState& state = *state_;
-    if (state.dirty) {
-        SyncAll(state, this);
-    } else if (!state.moved.empty()) {
-        SyncMoved(state, this);
-    } else {
-        return;
-    }
-    ++state.syncPasses;
-    ForgetMoved(state);
-    RebuildMarked(state);
-    Refilter(state);
-    state.dirty = false;
-}
-
-namespace {
-
 void WriteBack(WorldState& state) {
     if (state.writeOrderDirty) {
         state.writeOrder.clear();
@@ -793,12 +548,6 @@ void PhysicsWorld::FixedStep(float fixedDeltaTime) {
     state.world->stepSimulation(fixedDeltaTime, 0);
     WriteBack(state);
     ReportContacts(state);
-}
-
-void PhysicsWorld::SetBodyKinematic(Rigidbody& body, bool kinematic) {
-    BodyEntry& entry = *Access::Entry(body);
-    body.isKinematic = kinematic;
-    if (entry.kinematic != kinematic) SwitchKinematic(*state_, entry);
 }
 
 }  // namespace engine

@@ -145,6 +145,24 @@ ColliderEntry* EntryOf(const btCollisionObjectWrapper* wrapper, int child);
 /// After a step: finds the pairs that began or stopped touching and tells their listeners.
 void ReportContacts(WorldState& state);
 
+std::unique_ptr<btCollisionShape> MakeShape(const ColliderShape& desc, Vector3 lossyScale,
+                                            const Collider& collider);
+/// Takes the object out of the broadphase and back, so that its pairs are judged again.
+void Readd(btDiscreteDynamicsWorld& world, btCollisionObject* object);
+/// The pose of a collider with its own object: the collider's centre, turned with its object.
+btTransform OwnPose(const ColliderEntry& entry, const Transform& transform);
+/// Takes the body's mass, kinematic state, gravity and damping, and its proxies' flags.
+void ApplySettings(WorldState& state, BodyEntry& body);
+/// Makes the body's compound from its solid colliders and puts it back in the world.
+void RebuildBody(WorldState& state, BodyEntry& body);
+/// The collider's pose relative to its body, from its world matrix.
+void ReadOffset(ColliderEntry& entry, const BodyEntry& body);
+/// Takes the collider out and puts it back, on the body it now belongs to.
+void Reattach(WorldState& state, ColliderEntry& entry, const PhysicsWorld* world);
+/// Takes the component's isKinematic. Turning dynamic starts from the Transform's pose and the
+/// velocity set meanwhile.
+void SwitchKinematic(WorldState& state, BodyEntry& body);
+
 inline btVector3 ToBt(Vector3 v) {
     return {v.x, v.y, v.z};
 }
@@ -156,6 +174,9 @@ inline Vector3 FromBt(const btVector3& v) {
 }
 inline Quaternion FromBt(const btQuaternion& q) {
     return {q.x(), q.y(), q.z(), q.w()};
+}
+inline Vector3 MatrixPosition(const Matrix4x4& m) {
+    return {m.m[12], m.m[13], m.m[14]};
 }
 
 /// What a query accepts: the layers of a mask, triggers or not.
