@@ -274,6 +274,7 @@ void Attach(WorldState& state, ColliderEntry& entry, BodyEntry* body) {
     object.setRestitution(0);
     entry.proxy.layers = 1u << entry.layer;
     entry.proxy.body = body;
+    entry.proxy.collider = &entry;
     if (entry.trigger) {
         object.setCollisionFlags(object.getCollisionFlags() |
                                  btCollisionObject::CF_NO_CONTACT_RESPONSE);

@@ -29,7 +29,8 @@ struct WorldState;
 /// Syncs: each step takes every collider and body, with every setting (shape, trigger, layer,
 /// mass...). Between steps, a query first takes the colliders and bodies whose transforms (or
 /// an ancestor) moved since the last sync, and only those: their transforms tell the world
-/// when they move, so a move costs the same however many colliders stand still.
+/// when they move, so a move costs the same however many colliders stand still. Queries read
+/// each collider's layer as it is when they run; contacts take a layer change at the next step.
 class PhysicsWorld final : public EngineSystem {
 public:
     PhysicsWorld();

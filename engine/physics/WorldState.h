@@ -49,9 +49,12 @@ struct Access {
 
 /// What the pair filter and the queries read off a Bullet object, through its user pointer.
 struct ProxyInfo {
-    std::uint32_t layers = 0;  // of its colliders
+    /// Of its colliders, as the last sync took them (the pair filter's view).
+    std::uint32_t layers = 0;
     int flags = 0;
     const BodyEntry* body = nullptr;
+    /// The collider with an object of its own; nullptr for a body's compound.
+    const ColliderEntry* collider = nullptr;
 };
 
 struct ColliderEntry {
