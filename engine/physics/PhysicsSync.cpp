@@ -34,6 +34,49 @@ void SwitchKinematic(WorldState& state, BodyEntry& body) {
     }
 }
 
+namespace {
+
+template <class Entry>
+void JoinMoved(std::vector<Entry*>& moved, Entry& entry) {
+    if (entry.movedAt != kNotMoved) return;
+    entry.movedAt = moved.size();
+    moved.push_back(&entry);
+}
+
+template <class Entry>
+void LeaveMoved(std::vector<Entry*>& moved, Entry& entry) {
+    if (entry.movedAt != kNotMoved) moved[entry.movedAt] = nullptr;
+    entry.movedAt = kNotMoved;
+}
+
+}  // namespace
+
+void ColliderEntry::WorldPoseStale(Transform&) {
+    JoinMoved(state->movedColliders, *this);
+}
+
+void BodyEntry::WorldPoseStale(Transform&) {
+    JoinMoved(state->movedBodies, *this);
+}
+
+void BeginWatch(ColliderEntry& entry) {
+    entry.collider->GetTransform().Watch(entry);
+}
+
+void BeginWatch(BodyEntry& entry) {
+    entry.body->GetTransform().Watch(entry);
+}
+
+void EndWatch(ColliderEntry& entry) {
+    entry.collider->GetTransform().Unwatch(entry);
+    LeaveMoved(entry.state->movedColliders, entry);
+}
+
+void EndWatch(BodyEntry& entry) {
+    entry.body->GetTransform().Unwatch(entry);
+    LeaveMoved(entry.state->movedBodies, entry);
+}
+
 }  // namespace physics_detail
 
 namespace {
@@ -165,33 +208,43 @@ void SyncAll(WorldState& state, const PhysicsWorld* world) {
     state.entriesSynced += state.bodies.size() + state.colliders.size();
 }
 
+// Once its pose is taken, an entry hears of the next move of its transform.
+template <class Entry>
+void Forget(Entry& entry, const Transform& transform) {
+    entry.movedAt = kNotMoved;
+    // A read arms the transform's watch again; the sync read it already unless the entry had
+    // no pose of its own to take.
+    transform.LocalToWorldMatrix();
+}
+
 // The colliders and bodies on transforms that moved since the last sync.
 void SyncMoved(WorldState& state, const PhysicsWorld* world) {
     // Bodies first: a collider on a body's object takes the body's new scale.
-    for (TrackedTransform* tracked : state.moved) {
-        if (tracked && tracked->body) {
-            SyncBodyPose(state, *tracked->body);
-            ++state.entriesSynced;
-        }
+    for (BodyEntry* body : state.movedBodies) {
+        if (!body) continue;
+        SyncBodyPose(state, *body);
+        Forget(*body, body->body->GetTransform());
+        ++state.entriesSynced;
     }
-    for (TrackedTransform* tracked : state.moved) {
-        if (!tracked) continue;
-        for (ColliderEntry* entry : tracked->colliders)
-            SyncCollider(state, *entry, world);
-        state.entriesSynced += tracked->colliders.size();
+    for (ColliderEntry* entry : state.movedColliders) {
+        if (!entry) continue;
+        SyncCollider(state, *entry, world);
+        Forget(*entry, entry->collider->GetTransform());
+        ++state.entriesSynced;
     }
+    state.movedBodies.clear();
+    state.movedColliders.clear();
 }
 
-// Once their poses are taken, moved transforms tell again at their next change.
 void ForgetMoved(WorldState& state) {
-    for (TrackedTransform* tracked : state.moved) {
-        if (!tracked) continue;
-        tracked->queuedAt = TrackedTransform::kNotQueued;
-        // A read arms the transform's watch again; the sync read it already unless nothing
-        // of the world on it had a pose to take.
-        tracked->transform->LocalToWorldMatrix();
+    for (BodyEntry* body : state.movedBodies) {
+        if (body) Forget(*body, body->body->GetTransform());
     }
-    state.moved.clear();
+    for (ColliderEntry* entry : state.movedColliders) {
+        if (entry) Forget(*entry, entry->collider->GetTransform());
+    }
+    state.movedBodies.clear();
+    state.movedColliders.clear();
 }
 
 void RebuildMarked(WorldState& state) {
@@ -237,13 +290,13 @@ void PhysicsWorld::SyncTransforms() {
     WorldState& state = *state_;
     if (state.dirty) {
         SyncAll(state, this);
-    } else if (!state.moved.empty()) {
+        ForgetMoved(state);
+    } else if (!state.movedBodies.empty() || !state.movedColliders.empty()) {
         SyncMoved(state, this);
     } else {
         return;
     }
     ++state.syncPasses;
-    ForgetMoved(state);
     RebuildMarked(state);
     Refilter(state);
     state.dirty = false;

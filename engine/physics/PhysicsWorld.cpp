@@ -180,15 +180,15 @@ PhysicsWorld::PhysicsWorld() : state_(std::make_unique<WorldState>()) {}
 PhysicsWorld::~PhysicsWorld() {
     // Components still registered (a world torn down before its scene) forget it.
     for (auto& entry : state_->colliders) {
+        EndWatch(*entry);
         entry->collider->entry_ = nullptr;
         entry->collider->world_ = nullptr;
     }
     for (auto& body : state_->bodies) {
+        EndWatch(*body);
         body->body->entry_ = nullptr;
         body->body->world_ = nullptr;
     }
-    for (auto& [transform, tracked] : state_->tracked)
-        tracked->transform->Unwatch(*tracked);
 }
 
 Vector3 PhysicsWorld::Gravity() const {
@@ -401,8 +401,8 @@ void PhysicsWorld::AddCollider(Collider& collider) {
     Access::Entry(collider) = entry.get();
     ColliderEntry& added = *entry;
     state.colliders.push_back(std::move(entry));
-    added.tracked = &Track(state, collider.GetTransform());
-    added.tracked->colliders.push_back(&added);
+    added.state = &state;
+    BeginWatch(added);
     Attach(state, added, FindBody(collider, this));
 }
 
@@ -411,8 +411,7 @@ void PhysicsWorld::RemoveCollider(Collider& collider) {
     if (!entry) return;
     WorldState& state = *state_;
     Detach(state, *entry);
-    std::erase(entry->tracked->colliders, entry);
-    Untrack(state, *entry->tracked);
+    EndWatch(*entry);
     Access::Entry(collider) = nullptr;
     const std::size_t index = entry->index;
     std::swap(state.colliders[index], state.colliders.back());
@@ -451,8 +450,8 @@ void PhysicsWorld::AddBody(Rigidbody& body) {
     added.rigid->setInterpolationWorldTransform(pose);
     added.proxy.body = &added;
     added.rigid->setUserPointer(&added.proxy);
-    added.tracked = &Track(state, body.GetTransform());
-    added.tracked->body = &added;
+    added.state = &state;
+    BeginWatch(added);
     Access::Entry(body) = &added;
     state.bodies.push_back(std::move(entry));
     state.writeOrderDirty = true;
@@ -502,8 +501,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& body) {
         colliderEntry->shape.reset();
         Attach(state, *colliderEntry, FindBody(*colliderEntry->collider, this));
     }
-    entry->tracked->body = nullptr;
-    Untrack(state, *entry->tracked);
+    EndWatch(*entry);
     Access::Entry(body) = nullptr;
     const std::size_t index = entry->index;
     std::swap(state.bodies[index], state.bodies.back());

@@ -6,7 +6,6 @@
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
@@ -29,8 +28,10 @@ enum ProxyFlag : int { kHasBody = 1, kDynamic = 2, kTrigger = 4, kDetect = 8 };
 
 struct BodyEntry;
 struct ColliderEntry;
-struct TrackedTransform;
 struct WorldState;
+
+/// The place in the world's moved lists of an entry not in them.
+inline constexpr std::size_t kNotMoved = ~std::size_t{0};
 
 /// The world's way into the components' bookkeeping.
 struct Access {
@@ -57,9 +58,11 @@ struct ProxyInfo {
     const ColliderEntry* collider = nullptr;
 };
 
-struct ColliderEntry {
+/// A collider in the world. It watches its transform: when the pose goes stale the entry joins
+/// the world's moved colliders, for the next sync to take.
+struct ColliderEntry final : Transform::Watcher {
+    WorldState* state = nullptr;
     Collider* collider = nullptr;
-    TrackedTransform* tracked = nullptr;
     const LayerMatrix* matrix = nullptr;
     BodyEntry* body = nullptr;
     std::unique_ptr<btCollisionShape> shape;
@@ -76,11 +79,15 @@ struct ColliderEntry {
     int layer = 0;
     bool trigger = false;
     std::size_t index = 0;
+    std::size_t movedAt = kNotMoved;
+
+    void WorldPoseStale(Transform& transform) override;
 };
 
-struct BodyEntry {
+/// A body in the world; it watches its transform as a collider does.
+struct BodyEntry final : Transform::Watcher {
+    WorldState* state = nullptr;
     Rigidbody* body = nullptr;
-    TrackedTransform* tracked = nullptr;
     std::unique_ptr<btRigidBody> rigid;
     std::unique_ptr<btCompoundShape> compound;
     ProxyInfo proxy;
@@ -99,27 +106,17 @@ struct BodyEntry {
     bool removing = false;
     bool rebuild = false;
     std::size_t index = 0;
+    std::size_t movedAt = kNotMoved;
+
+    void WorldPoseStale(Transform& transform) override;
 };
 
-/// A transform that carries colliders or a body of the world: when the transform's world pose
-/// goes stale it joins the world's moved list, for the next sync to take.
-struct TrackedTransform final : Transform::Watcher {
-    static constexpr std::size_t kNotQueued = ~std::size_t{0};
-
-    WorldState* state = nullptr;
-    Transform* transform = nullptr;
-    BodyEntry* body = nullptr;
-    std::vector<ColliderEntry*> colliders;
-    /// Its place in state.moved.
-    std::size_t queuedAt = kNotQueued;
-
-    void WorldPoseStale(Transform& moved) override;
-};
-
-/// The record of the transform, made when its first collider or body joins.
-TrackedTransform& Track(WorldState& state, Transform& transform);
-/// Drops the record once nothing of the world is left on its transform.
-void Untrack(WorldState& state, TrackedTransform& tracked);
+/// The entry hears of its transform's moves from now on.
+void BeginWatch(ColliderEntry& entry);
+void BeginWatch(BodyEntry& entry);
+/// Stops hearing, and leaves the moved list.
+void EndWatch(ColliderEntry& entry);
+void EndWatch(BodyEntry& entry);
 
 /// A pair of colliders in contact, keyed by both handles (lower first).
 struct ContactRecord {
@@ -248,9 +245,10 @@ struct WorldState {
     std::vector<std::unique_ptr<BodyEntry>> bodies;
     std::vector<BodyEntry*> writeOrder;
     bool writeOrderDirty = false;
-    std::unordered_map<const Transform*, std::unique_ptr<TrackedTransform>> tracked;
-    /// In the order they moved; the slot of one dropped meanwhile is null.
-    std::vector<TrackedTransform*> moved;
+    /// Entries whose transforms moved since the last sync, in the order they moved; the slot
+    /// of one that left the world meanwhile is null.
+    std::vector<BodyEntry*> movedBodies;
+    std::vector<ColliderEntry*> movedColliders;
     std::vector<BodyEntry*> rebuilds;
     std::uint64_t syncPasses = 0;
     std::uint64_t entriesSynced = 0;

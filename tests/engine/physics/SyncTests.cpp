@@ -127,6 +127,33 @@ TEST_F(SyncTest, ACollidersLeavingAfterItsMoveIsForgotten) {
     EXPECT_EQ(World().ColliderCount(), 2u);
 }
 
+TEST_F(SyncTest, EveryColliderOnAMovedObjectFollowsIt) {
+    SceneObject& tower = Object("Tower", {0, 0, 0});
+    BoxCollider& base = tower.Add<BoxCollider>();
+    SphereCollider& top = tower.Add<SphereCollider>();
+    top.center = {0, 3, 0};
+    CapsuleCollider& side = tower.Add<CapsuleCollider>();
+    side.center = {2, 0, 0};
+    ASSERT_EQ(Below(0, 0), &top);
+
+    tower.GetTransform().SetPosition({10, 0, 0});
+    EXPECT_EQ(Below(10, 0), &top);
+    EXPECT_EQ(Below(12, 0), &side);
+    EXPECT_TRUE(Physics::CheckBox({10, 0, 0}, {0.1f, 0.1f, 0.1f}));
+
+    top.SetEnabled(false);
+    tower.GetTransform().SetPosition({20, 0, 0});
+    EXPECT_EQ(Below(20, 0), &base) << "the sphere is out; the box below it follows";
+    EXPECT_EQ(Below(22, 0), &side);
+    base.SetEnabled(false);
+    side.SetEnabled(false);
+    EXPECT_EQ(World().ColliderCount(), 0u);
+    tower.GetTransform().SetPosition({30, 0, 0});
+    top.SetEnabled(true);
+    EXPECT_EQ(Below(30, 0), &top);
+    EXPECT_EQ(Below(20, 0), nullptr);
+}
+
 TEST_F(SyncTest, BodiesMovedByTheStepAreFoundWhereTheyLanded) {
     Ground();
     SceneObject& crate = Object("Crate", {0, 3, 0});
