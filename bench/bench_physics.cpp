@@ -1,6 +1,9 @@
 // Arrow sweeps against a crowd: 200 sphere casts a frame among 2 000 kinematic soldiers, with
 // the soldiers walking every frame (the casts pay for one sync of every moved body) and
 // standing still (no sync at all). "per_cast" is the frame's time over its 200 casts.
+// Soldiers' own steps: each soldier moves, then looks ahead with a box cast, soldier by soldier
+// (as their steps run) against all moves first (the same work batched); and soldiers that leave
+// and rejoin their layer between casts.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -57,6 +60,21 @@ struct Crowd {
         walked += 0.01f;
         for (engine::Transform* soldier : soldiers)
             soldier->Translate({0.01f, 0, 0});
+    }
+
+    /// One soldier's step: a pace forward, then a look for whoever is next in its row.
+    void StepSoldier(std::size_t index) {
+        soldiers[index]->Translate({0.01f, 0, 0});
+        Look(index);
+    }
+
+    void Look(std::size_t index) {
+        const Vector3 ahead = soldiers[index]->Position() + Vector3(0.5f, 0.4f, 0);
+        engine::RaycastHit hit;
+        if (engine::Physics::BoxCast(ahead, {0.1f, 0.5f, 0.25f}, {1, 0, 0}, hit,
+                                     engine::Quaternion::Identity(), 2.0f, kSoldierMask)) {
+            ++hits;
+        }
     }
 
     void Shoot() {
@@ -121,5 +139,60 @@ void BM_SyncOfWalkingSoldiers(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SyncOfWalkingSoldiers)->Unit(benchmark::kMicrosecond);
+
+void ReportSteps(benchmark::State& state, const Crowd& crowd) {
+    state.counters["per_soldier"] =
+        benchmark::Counter(static_cast<double>(state.iterations() * kSoldiers),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["hits_per_frame"] =
+        static_cast<double>(crowd.hits) / static_cast<double>(state.iterations());
+}
+
+// Each soldier moves and then casts, soldier by soldier: every cast follows one move.
+void BM_EachSoldierMovesThenCasts(benchmark::State& state) {
+    Crowd crowd;
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < crowd.soldiers.size(); ++i)
+            crowd.StepSoldier(i);
+    }
+    ReportSteps(state, crowd);
+}
+BENCHMARK(BM_EachSoldierMovesThenCasts)->Unit(benchmark::kMillisecond);
+
+// The same moves and casts, all moves first.
+void BM_AllSoldiersMoveThenAllCast(benchmark::State& state) {
+    Crowd crowd;
+    for (auto _ : state) {
+        for (engine::Transform* soldier : crowd.soldiers)
+            soldier->Translate({0.01f, 0, 0});
+        for (std::size_t i = 0; i < crowd.soldiers.size(); ++i)
+            crowd.Look(i);
+    }
+    ReportSteps(state, crowd);
+}
+BENCHMARK(BM_AllSoldiersMoveThenAllCast)->Unit(benchmark::kMillisecond);
+
+// 200 soldiers a frame fall out of the soldiers' layer (or get back up), each followed by a
+// cast from the soldier behind it, with nobody moving: the cast must see the layer it left.
+void BM_LayerChangesBetweenCasts(benchmark::State& state) {
+    Crowd crowd;
+    std::vector<engine::SceneObject*> fallers;
+    for (std::size_t i = 1; i < crowd.soldiers.size(); i += kSoldiers / kCasts)
+        fallers.push_back(&crowd.soldiers[i]->Owner());
+    bool down = false;
+    for (auto _ : state) {
+        down = !down;
+        for (std::size_t i = 0; i < fallers.size(); ++i) {
+            fallers[i]->SetLayer(down ? 11 : 10);
+            crowd.Look(static_cast<std::size_t>(i * (kSoldiers / kCasts)));
+        }
+    }
+    state.counters["per_change"] =
+        benchmark::Counter(static_cast<double>(state.iterations() * fallers.size()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["hits_per_frame"] =
+        static_cast<double>(crowd.hits) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_LayerChangesBetweenCasts)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -41,8 +41,9 @@ struct RaycastHit {
 /// the NonAlloc forms fill the closest first, up to the capacity, and return the count. A query
 /// that starts inside a collider reports it at distance 0, at the origin (the cast shape's
 /// centre), with the normal opposite to the direction. A direction of zero length hits
-/// nothing. Colliders moved by code are found at once, without waiting for a step. The
-/// first-hit and NonAlloc forms allocate nothing once warm.
+/// nothing. Colliders moved by code are found at once, without waiting for a step, and on the
+/// layer their object is on when the query runs. The first-hit and NonAlloc forms allocate
+/// nothing once warm.
 class Physics {
 public:
     static constexpr int AllLayers = ~0;

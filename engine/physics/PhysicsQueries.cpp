@@ -27,6 +27,18 @@ btVector3 FacingQuery(btVector3 normal, const btVector3& direction) {
     return normal.dot(direction) > 0 ? -normal : normal;
 }
 
+// The layers of the colliders behind a Bullet object as they are now, not as the last sync took
+// them: a query sees a layer change at once.
+std::uint32_t LiveLayers(const ProxyInfo& info) {
+    if (info.collider) return 1u << info.collider->collider->Owner().Layer();
+    std::uint32_t layers = 0;
+    if (info.body) {
+        for (const ColliderEntry* entry : info.body->colliders)
+            layers |= 1u << entry->collider->Owner().Layer();
+    }
+    return layers;
+}
+
 bool Filtered(const QueryFilter& filter, const btBroadphaseProxy* proxy) {
     return filter.Accepts(static_cast<const btCollisionObject*>(proxy->m_clientObject));
 }
@@ -37,8 +49,8 @@ namespace physics_detail {
 
 bool QueryFilter::Accepts(const btCollisionObject* object) const {
     const auto* info = static_cast<const ProxyInfo*>(object->getUserPointer());
-    if (!info || !(info->layers & mask)) return false;
-    return hitTriggers || !(info->flags & kTrigger);
+    if (!info || (!hitTriggers && (info->flags & kTrigger))) return false;
+    return (LiveLayers(*info) & mask) != 0;
 }
 
 bool QueryFilter::Accepts(const ColliderEntry& entry) const {

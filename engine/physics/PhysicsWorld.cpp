@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -25,17 +24,6 @@ constexpr float kFriction = 0.7746f;
 // Bullet's margin, smaller on small boxes so that they keep their size.
 constexpr float kBoxMargin = 0.04f;
 constexpr float kSmallest = 1e-4f;
-// Offsets of a child collider closer than this to the last ones keep the compound as it is.
-constexpr float kOffsetTolerance = 1e-5f;
-
-bool SameMatrix(const Matrix4x4& a, const Matrix4x4& b) {
-    return std::memcmp(a.m, b.m, sizeof a.m) == 0;
-}
-
-Vector3 MatrixPosition(const Matrix4x4& m) {
-    return {m.m[12], m.m[13], m.m[14]};
-}
-
 Vector3 Abs(Vector3 v) {
     return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
 }
@@ -46,6 +34,24 @@ bool ChildShapesMeet(const btCollisionShape* a, const btCollisionShape* b) {
     if (!entryA || !entryB) return true;
     return ((*entryA->matrix)[entryA->layer] >> entryB->layer) & 1u;
 }
+
+int DepthOf(const SceneObject& object) {
+    int depth = 0;
+    for (const SceneObject* o = object.Parent(); o; o = o->Parent())
+        ++depth;
+    return depth;
+}
+
+// A child's pose inside its body's compound.
+btTransform ChildPose(const ColliderEntry& entry) {
+    const Vector3 center = Vector3::Scale(entry.desc.center, entry.scale);
+    return btTransform(ToBt(entry.offsetRotation),
+                       ToBt(entry.offsetPosition + entry.offsetRotation * center));
+}
+
+}  // namespace
+
+namespace physics_detail {
 
 std::unique_ptr<btCollisionShape> MakeShape(const ColliderShape& desc, Vector3 lossyScale,
                                             const Collider& collider) {
@@ -81,13 +87,6 @@ std::unique_ptr<btCollisionShape> MakeShape(const ColliderShape& desc, Vector3 l
     return nullptr;
 }
 
-int DepthOf(const SceneObject& object) {
-    int depth = 0;
-    for (const SceneObject* o = object.Parent(); o; o = o->Parent())
-        ++depth;
-    return depth;
-}
-
 void Readd(btDiscreteDynamicsWorld& world, btCollisionObject* object) {
     if (auto* rigid = btRigidBody::upcast(object)) {
         world.removeRigidBody(rigid);
@@ -99,23 +98,11 @@ void Readd(btDiscreteDynamicsWorld& world, btCollisionObject* object) {
     }
 }
 
-// The pose of a collider with its own object: the collider's centre, turned with its object.
 btTransform OwnPose(const ColliderEntry& entry, const Transform& transform) {
     const Quaternion rotation = transform.Rotation();
     const Vector3 center = Vector3::Scale(entry.desc.center, entry.scale);
     return btTransform(ToBt(rotation), ToBt(MatrixPosition(entry.world) + rotation * center));
 }
-
-// A child's pose inside its body's compound.
-btTransform ChildPose(const ColliderEntry& entry) {
-    const Vector3 center = Vector3::Scale(entry.desc.center, entry.scale);
-    return btTransform(ToBt(entry.offsetRotation),
-                       ToBt(entry.offsetPosition + entry.offsetRotation * center));
-}
-
-}  // namespace
-
-namespace physics_detail {
 
 bool LayersMeet(const LayerMatrix& matrix, std::uint32_t a, std::uint32_t b) {
     for (std::uint32_t bits = a; bits; bits &= bits - 1) {
@@ -193,10 +180,12 @@ PhysicsWorld::PhysicsWorld() : state_(std::make_unique<WorldState>()) {}
 PhysicsWorld::~PhysicsWorld() {
     // Components still registered (a world torn down before its scene) forget it.
     for (auto& entry : state_->colliders) {
+        EndWatch(*entry);
         entry->collider->entry_ = nullptr;
         entry->collider->world_ = nullptr;
     }
     for (auto& body : state_->bodies) {
+        EndWatch(*body);
         body->body->entry_ = nullptr;
         body->body->world_ = nullptr;
     }
@@ -239,9 +228,6 @@ bool PhysicsWorld::LayersCollide(int layerA, int layerB) const {
     return (state_->matrix[layerA] >> layerB) & 1u;
 }
 
-std::uint64_t PhysicsWorld::SyncPasses() const {
-    return state_->syncPasses;
-}
 std::size_t PhysicsWorld::ColliderCount() const {
     return state_->colliders.size();
 }
@@ -262,6 +248,68 @@ BodyEntry* FindBody(const Collider& collider, const PhysicsWorld* world) {
     }
     return nullptr;
 }
+
+void Attach(WorldState& state, ColliderEntry& entry, BodyEntry* body) {
+    Collider& collider = *entry.collider;
+    const Transform& transform = collider.GetTransform();
+    entry.body = body;
+    entry.layer = collider.Owner().Layer();
+    entry.trigger = collider.isTrigger;
+    entry.desc = collider.Shape();
+    entry.world = transform.LocalToWorldMatrix();
+    entry.scale = transform.LossyScale();
+    entry.shape = MakeShape(entry.desc, entry.scale, collider);
+    entry.shape->setUserPointer(&entry);
+    if (body && !entry.trigger) {
+        ReadOffset(entry, *body);
+        body->colliders.push_back(&entry);
+        RebuildBody(state, *body);
+        return;
+    }
+    entry.object = std::make_unique<btCollisionObject>();
+    btCollisionObject& object = *entry.object;
+    object.setCollisionShape(entry.shape.get());
+    object.setWorldTransform(OwnPose(entry, transform));
+    object.setFriction(kFriction);
+    object.setRestitution(0);
+    entry.proxy.layers = 1u << entry.layer;
+    entry.proxy.body = body;
+    entry.proxy.collider = &entry;
+    if (entry.trigger) {
+        object.setCollisionFlags(object.getCollisionFlags() |
+                                 btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    }
+    if (body) {
+        body->triggers.push_back(&entry);
+        entry.proxy.flags = kHasBody | kTrigger | (body->detect ? kDetect : 0);
+        // A body's trigger is posed by its Transform yet must meet static colliders.
+        object.forceActivationState(DISABLE_DEACTIVATION);
+    } else {
+        entry.proxy.flags = kDetect | (entry.trigger ? kTrigger : 0);
+        object.forceActivationState(ISLAND_SLEEPING);
+    }
+    object.setUserPointer(&entry.proxy);
+    state.world->addCollisionObject(&object);
+}
+
+void Detach(WorldState& state, ColliderEntry& entry) {
+    BodyEntry* body = entry.body;
+    if (entry.object) {
+        state.world->removeCollisionObject(entry.object.get());
+        entry.object.reset();
+        if (body) std::erase(body->triggers, &entry);
+    } else if (body) {
+        std::erase(body->colliders, &entry);
+        // The compound lets go of the shape before the shape goes.
+        RebuildBody(state, *body);
+    }
+    entry.shape.reset();
+    entry.body = nullptr;
+}
+
+}  // namespace
+
+namespace physics_detail {
 
 void ApplySettings(WorldState& state, BodyEntry& body) {
     btRigidBody& rigid = *body.rigid;
@@ -301,7 +349,6 @@ void ApplySettings(WorldState& state, BodyEntry& body) {
     }
 }
 
-// Makes the body's compound from its solid colliders and puts it back in the world.
 void RebuildBody(WorldState& state, BodyEntry& body) {
     body.rebuild = false;
     if (body.removing) return;
@@ -337,69 +384,12 @@ void ReadOffset(ColliderEntry& entry, const BodyEntry& body) {
     entry.offsetRotation = inverse * transform.Rotation();
 }
 
-void Attach(WorldState& state, ColliderEntry& entry, BodyEntry* body) {
-    Collider& collider = *entry.collider;
-    const Transform& transform = collider.GetTransform();
-    entry.body = body;
-    entry.layer = collider.Owner().Layer();
-    entry.trigger = collider.isTrigger;
-    entry.desc = collider.Shape();
-    entry.world = transform.LocalToWorldMatrix();
-    entry.scale = transform.LossyScale();
-    entry.shape = MakeShape(entry.desc, entry.scale, collider);
-    entry.shape->setUserPointer(&entry);
-    if (body && !entry.trigger) {
-        ReadOffset(entry, *body);
-        body->colliders.push_back(&entry);
-        RebuildBody(state, *body);
-        return;
-    }
-    entry.object = std::make_unique<btCollisionObject>();
-    btCollisionObject& object = *entry.object;
-    object.setCollisionShape(entry.shape.get());
-    object.setWorldTransform(OwnPose(entry, transform));
-    object.setFriction(kFriction);
-    object.setRestitution(0);
-    entry.proxy.layers = 1u << entry.layer;
-    entry.proxy.body = body;
-    if (entry.trigger) {
-        object.setCollisionFlags(object.getCollisionFlags() |
-                                 btCollisionObject::CF_NO_CONTACT_RESPONSE);
-    }
-    if (body) {
-        body->triggers.push_back(&entry);
-        entry.proxy.flags = kHasBody | kTrigger | (body->detect ? kDetect : 0);
-        // A body's trigger is posed by its Transform yet must meet static colliders.
-        object.forceActivationState(DISABLE_DEACTIVATION);
-    } else {
-        entry.proxy.flags = kDetect | (entry.trigger ? kTrigger : 0);
-        object.forceActivationState(ISLAND_SLEEPING);
-    }
-    object.setUserPointer(&entry.proxy);
-    state.world->addCollisionObject(&object);
-}
-
-void Detach(WorldState& state, ColliderEntry& entry) {
-    BodyEntry* body = entry.body;
-    if (entry.object) {
-        state.world->removeCollisionObject(entry.object.get());
-        entry.object.reset();
-        if (body) std::erase(body->triggers, &entry);
-    } else if (body) {
-        std::erase(body->colliders, &entry);
-        // The compound lets go of the shape before the shape goes.
-        RebuildBody(state, *body);
-    }
-    entry.shape.reset();
-    entry.body = nullptr;
-}
-
 void Reattach(WorldState& state, ColliderEntry& entry, const PhysicsWorld* world) {
     Detach(state, entry);
     Attach(state, entry, FindBody(*entry.collider, world));
 }
 
-}  // namespace
+}  // namespace physics_detail
 
 void PhysicsWorld::AddCollider(Collider& collider) {
     if (Access::Entry(collider)) return;
@@ -411,8 +401,9 @@ void PhysicsWorld::AddCollider(Collider& collider) {
     Access::Entry(collider) = entry.get();
     ColliderEntry& added = *entry;
     state.colliders.push_back(std::move(entry));
+    added.state = &state;
+    BeginWatch(added);
     Attach(state, added, FindBody(collider, this));
-    state.dirty = true;
 }
 
 void PhysicsWorld::RemoveCollider(Collider& collider) {
@@ -420,12 +411,12 @@ void PhysicsWorld::RemoveCollider(Collider& collider) {
     if (!entry) return;
     WorldState& state = *state_;
     Detach(state, *entry);
+    EndWatch(*entry);
     Access::Entry(collider) = nullptr;
     const std::size_t index = entry->index;
     std::swap(state.colliders[index], state.colliders.back());
     state.colliders[index]->index = index;
     state.colliders.pop_back();
-    state.dirty = true;
 }
 
 Rigidbody* PhysicsWorld::AttachedBodyOf(const Collider& collider) const {
@@ -459,6 +450,8 @@ void PhysicsWorld::AddBody(Rigidbody& body) {
     added.rigid->setInterpolationWorldTransform(pose);
     added.proxy.body = &added;
     added.rigid->setUserPointer(&added.proxy);
+    added.state = &state;
+    BeginWatch(added);
     Access::Entry(body) = &added;
     state.bodies.push_back(std::move(entry));
     state.writeOrderDirty = true;
@@ -482,7 +475,6 @@ void PhysicsWorld::AddBody(Rigidbody& body) {
     }
     Access::PendingForce(body) = Vector3::Zero();
     Access::PendingTorque(body) = Vector3::Zero();
-    state.dirty = true;
 }
 
 void PhysicsWorld::RemoveBody(Rigidbody& body) {
@@ -509,185 +501,13 @@ void PhysicsWorld::RemoveBody(Rigidbody& body) {
         colliderEntry->shape.reset();
         Attach(state, *colliderEntry, FindBody(*colliderEntry->collider, this));
     }
+    EndWatch(*entry);
     Access::Entry(body) = nullptr;
     const std::size_t index = entry->index;
     std::swap(state.bodies[index], state.bodies.back());
     state.bodies[index]->index = index;
     state.bodies.pop_back();
     state.writeOrderDirty = true;
-    state.dirty = true;
-}
-
-namespace {
-
-// Takes the component's isKinematic. Turning dynamic starts from the Transform's pose and the
-// velocity set meanwhile.
-void SwitchKinematic(WorldState& state, BodyEntry& body) {
-    Rigidbody& component = *body.body;
-    btRigidBody& rigid = *body.rigid;
-    body.kinematic = component.isKinematic;
-    const Transform& transform = component.GetTransform();
-    body.world = transform.LocalToWorldMatrix();
-    const btTransform pose(ToBt(transform.Rotation()), ToBt(MatrixPosition(body.world)));
-    rigid.setWorldTransform(pose);
-    rigid.setInterpolationWorldTransform(pose);
-    RebuildBody(state, body);
-    if (!body.kinematic) {
-        rigid.setLinearVelocity(ToBt(Access::PendingVelocity(component)));
-        rigid.setAngularVelocity(ToBt(Access::PendingAngularVelocity(component)));
-        rigid.setInterpolationLinearVelocity(rigid.getLinearVelocity());
-        rigid.setInterpolationAngularVelocity(rigid.getAngularVelocity());
-        Access::PendingVelocity(component) = Vector3::Zero();
-        Access::PendingAngularVelocity(component) = Vector3::Zero();
-        rigid.activate(true);
-    }
-}
-
-void SyncBodyPose(WorldState& state, BodyEntry& body) {
-    Rigidbody& component = *body.body;
-    if (component.isKinematic != body.kinematic) SwitchKinematic(state, body);
-    if (component.mass != body.mass || component.drag != body.drag ||
-        component.angularDrag != body.angularDrag || component.useGravity != body.useGravity) {
-        body.mass = component.mass;
-        body.drag = component.drag;
-        body.angularDrag = component.angularDrag;
-        body.useGravity = component.useGravity;
-        ApplySettings(state, body);
-    }
-    if (component.detectCollisions != body.detect) {
-        body.detect = component.detectCollisions;
-        ApplySettings(state, body);
-        state.refilter.push_back(body.rigid.get());
-        for (ColliderEntry* trigger : body.triggers)
-            state.refilter.push_back(trigger->object.get());
-    }
-    const Transform& transform = component.GetTransform();
-    const Matrix4x4 world = transform.LocalToWorldMatrix();
-    if (SameMatrix(world, body.world)) return;
-    body.world = world;
-    const Vector3 scale = transform.LossyScale();
-    if (scale != body.scale) {
-        body.scale = scale;
-        body.rebuild = true;
-    }
-    const btTransform pose(ToBt(transform.Rotation()), ToBt(MatrixPosition(world)));
-    btRigidBody& rigid = *body.rigid;
-    rigid.setWorldTransform(pose);
-    if (!body.kinematic) {
-        // Placed by code: no motion to carry over from the old pose.
-        rigid.setInterpolationWorldTransform(pose);
-        rigid.activate(true);
-    }
-    if (rigid.isInWorld()) state.world->updateSingleAabb(&rigid);
-}
-
-void SyncCollider(WorldState& state, ColliderEntry& entry, const PhysicsWorld* world) {
-    Collider& collider = *entry.collider;
-    if (collider.isTrigger != entry.trigger) {
-        Reattach(state, entry, world);
-        return;
-    }
-    const int layer = collider.Owner().Layer();
-    if (layer != entry.layer) {
-        entry.layer = layer;
-        if (entry.object) {
-            entry.proxy.layers = 1u << layer;
-            state.refilter.push_back(entry.object.get());
-        } else if (entry.body) {
-            entry.body->rebuild = true;
-        }
-    }
-    const ColliderShape desc = collider.Shape();
-    if (!entry.object) {
-        if (!entry.body) return;
-        BodyEntry& body = *entry.body;
-        if (&collider.Owner() == &body.body->Owner()) {
-            if (!(desc == entry.desc) || !(body.scale == entry.scale)) {
-                entry.desc = desc;
-                entry.scale = body.scale;
-                body.rebuild = true;
-            }
-            return;
-        }
-        const Transform& transform = collider.GetTransform();
-        const Matrix4x4 matrix = transform.LocalToWorldMatrix();
-        if (SameMatrix(matrix, entry.world) && desc == entry.desc) return;
-        entry.world = matrix;
-        const Vector3 oldPosition = entry.offsetPosition;
-        const Quaternion oldRotation = entry.offsetRotation;
-        ReadOffset(entry, body);
-        const Vector3 scale = transform.LossyScale();
-        if (!(desc == entry.desc) || !(scale == entry.scale) ||
-            (oldPosition - entry.offsetPosition).SqrMagnitude() >
-                kOffsetTolerance * kOffsetTolerance ||
-            std::fabs(Quaternion::Dot(oldRotation, entry.offsetRotation)) < 1.0f - 1e-7f) {
-            entry.desc = desc;
-            entry.scale = scale;
-            body.rebuild = true;
-        }
-        return;
-    }
-    const Transform& transform = collider.GetTransform();
-    const Matrix4x4 matrix = transform.LocalToWorldMatrix();
-    bool moved = !SameMatrix(matrix, entry.world);
-    const Vector3 scale = moved ? transform.LossyScale() : entry.scale;
-    if (!(desc == entry.desc) || !(scale == entry.scale)) {
-        entry.desc = desc;
-        entry.scale = scale;
-        auto shape = MakeShape(desc, scale, collider);
-        shape->setUserPointer(&entry);
-        entry.object->setCollisionShape(shape.get());
-        entry.shape = std::move(shape);
-        moved = true;
-    }
-    if (!moved) return;
-    entry.world = matrix;
-    entry.object->setWorldTransform(OwnPose(entry, transform));
-    state.world->updateSingleAabb(entry.object.get());
-}
-
-}  // namespace
-
-void PhysicsWorld::SyncTransforms() {
-    WorldState& state = *state_;
-    if (Transform::ChangeEpoch() == state.syncedEpoch && !state.dirty) return;
-    ++state.syncPasses;
-    for (auto& body : state.bodies)
-        SyncBodyPose(state, *body);
-    for (std::size_t i = 0; i < state.colliders.size(); ++i) {
-        SyncCollider(state, *state.colliders[i], this);
-    }
-    for (auto& body : state.bodies) {
-        if (!body->rebuild) continue;
-        // The old compound points at the old shapes until the new one replaces it.
-        std::vector<std::unique_ptr<btCollisionShape>> oldShapes;
-        for (ColliderEntry* entry : body->colliders) {
-            const Transform& transform = entry->collider->GetTransform();
-            entry->world = transform.LocalToWorldMatrix();
-            entry->scale = transform.LossyScale();
-            entry->desc = entry->collider->Shape();
-            ReadOffset(*entry, *body);
-            oldShapes.push_back(std::move(entry->shape));
-            entry->shape = MakeShape(entry->desc, entry->scale, *entry->collider);
-            entry->shape->setUserPointer(entry);
-        }
-        RebuildBody(state, *body);
-    }
-    if (state.refilterAll) {
-        state.refilterAll = false;
-        state.refilter.clear();
-        for (auto& entry : state.colliders) {
-            if (entry->object) state.refilter.push_back(entry->object.get());
-        }
-        for (auto& body : state.bodies)
-            state.refilter.push_back(body->rigid.get());
-    }
-    for (btCollisionObject* object : state.refilter) {
-        if (object && object->getBroadphaseHandle()) Readd(*state.world, object);
-    }
-    state.refilter.clear();
-    state.syncedEpoch = Transform::ChangeEpoch();
-    state.dirty = false;
 }
 
 namespace {
@@ -727,12 +547,6 @@ void PhysicsWorld::FixedStep(float fixedDeltaTime) {
     state.world->stepSimulation(fixedDeltaTime, 0);
     WriteBack(state);
     ReportContacts(state);
-}
-
-void PhysicsWorld::SetBodyKinematic(Rigidbody& body, bool kinematic) {
-    BodyEntry& entry = *Access::Entry(body);
-    body.isKinematic = kinematic;
-    if (entry.kinematic != kinematic) SwitchKinematic(*state_, entry);
 }
 
 }  // namespace engine

@@ -25,7 +25,12 @@ struct WorldState;
 ///
 /// Contacts need a dynamic body on one side (kinematic and static colliders touch nothing but
 /// triggers), a trigger with a body on one side, or two colliders of layers that collide.
-/// Layer changes are taken at each sync (every step; before a query when a transform moved).
+///
+/// Syncs: each step takes every collider and body, with every setting (shape, trigger, layer,
+/// mass...). Between steps, a query first takes the colliders and bodies whose transforms (or
+/// an ancestor) moved since the last sync, and only those: their transforms tell the world
+/// when they move, so a move costs the same however many colliders stand still. Queries read
+/// each collider's layer as it is when they run; contacts take a layer change at the next step.
 class PhysicsWorld final : public EngineSystem {
 public:
     PhysicsWorld();
@@ -45,11 +50,13 @@ public:
 
     void FixedStep(float fixedDeltaTime) override;
 
-    /// Brings every moved static or kinematic collider up to date now, if any transform changed
-    /// since the last sync. Queries call it themselves.
+    /// Brings the colliders and bodies whose transforms moved since the last sync up to date
+    /// now. Queries call it themselves.
     void SyncTransforms();
-    /// Sync passes run so far (each walks every registered collider and body).
+    /// Syncs so far that had something to take: every step's, and a query's after a move.
     std::uint64_t SyncPasses() const;
+    /// Colliders and bodies looked at by those syncs, one count each time.
+    std::uint64_t EntriesSynced() const;
     std::size_t ColliderCount() const;
     std::size_t BodyCount() const;
 

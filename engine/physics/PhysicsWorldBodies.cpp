@@ -77,4 +77,10 @@ void PhysicsWorld::WakeBody(Rigidbody& body) {
     Access::Entry(body)->rigid->activate(true);
 }
 
+void PhysicsWorld::SetBodyKinematic(Rigidbody& body, bool kinematic) {
+    BodyEntry& entry = *Access::Entry(body);
+    body.isKinematic = kinematic;
+    if (entry.kinematic != kinematic) SwitchKinematic(*state_, entry);
+}
+
 }  // namespace engine

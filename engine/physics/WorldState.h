@@ -17,6 +17,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Object.h"
+#include "engine/scene/Transform.h"
 
 namespace engine::physics_detail {
 
@@ -28,6 +29,9 @@ enum ProxyFlag : int { kHasBody = 1, kDynamic = 2, kTrigger = 4, kDetect = 8 };
 struct BodyEntry;
 struct ColliderEntry;
 struct WorldState;
+
+/// The place in the world's moved lists of an entry not in them.
+inline constexpr std::size_t kNotMoved = ~std::size_t{0};
 
 /// The world's way into the components' bookkeeping.
 struct Access {
@@ -46,12 +50,18 @@ struct Access {
 
 /// What the pair filter and the queries read off a Bullet object, through its user pointer.
 struct ProxyInfo {
-    std::uint32_t layers = 0;  // of its colliders
+    /// Of its colliders, as the last sync took them (the pair filter's view).
+    std::uint32_t layers = 0;
     int flags = 0;
     const BodyEntry* body = nullptr;
+    /// The collider with an object of its own; nullptr for a body's compound.
+    const ColliderEntry* collider = nullptr;
 };
 
-struct ColliderEntry {
+/// A collider in the world. It watches its transform: when the pose goes stale the entry joins
+/// the world's moved colliders, for the next sync to take.
+struct ColliderEntry final : Transform::Watcher {
+    WorldState* state = nullptr;
     Collider* collider = nullptr;
     const LayerMatrix* matrix = nullptr;
     BodyEntry* body = nullptr;
@@ -69,9 +79,14 @@ struct ColliderEntry {
     int layer = 0;
     bool trigger = false;
     std::size_t index = 0;
+    std::size_t movedAt = kNotMoved;
+
+    void WorldPoseStale(Transform& transform) override;
 };
 
-struct BodyEntry {
+/// A body in the world; it watches its transform as a collider does.
+struct BodyEntry final : Transform::Watcher {
+    WorldState* state = nullptr;
     Rigidbody* body = nullptr;
     std::unique_ptr<btRigidBody> rigid;
     std::unique_ptr<btCompoundShape> compound;
@@ -91,7 +106,17 @@ struct BodyEntry {
     bool removing = false;
     bool rebuild = false;
     std::size_t index = 0;
+    std::size_t movedAt = kNotMoved;
+
+    void WorldPoseStale(Transform& transform) override;
 };
+
+/// The entry hears of its transform's moves from now on.
+void BeginWatch(ColliderEntry& entry);
+void BeginWatch(BodyEntry& entry);
+/// Stops hearing, and leaves the moved list.
+void EndWatch(ColliderEntry& entry);
+void EndWatch(BodyEntry& entry);
 
 /// A pair of colliders in contact, keyed by both handles (lower first).
 struct ContactRecord {
@@ -120,6 +145,24 @@ ColliderEntry* EntryOf(const btCollisionObjectWrapper* wrapper, int child);
 /// After a step: finds the pairs that began or stopped touching and tells their listeners.
 void ReportContacts(WorldState& state);
 
+std::unique_ptr<btCollisionShape> MakeShape(const ColliderShape& desc, Vector3 lossyScale,
+                                            const Collider& collider);
+/// Takes the object out of the broadphase and back, so that its pairs are judged again.
+void Readd(btDiscreteDynamicsWorld& world, btCollisionObject* object);
+/// The pose of a collider with its own object: the collider's centre, turned with its object.
+btTransform OwnPose(const ColliderEntry& entry, const Transform& transform);
+/// Takes the body's mass, kinematic state, gravity and damping, and its proxies' flags.
+void ApplySettings(WorldState& state, BodyEntry& body);
+/// Makes the body's compound from its solid colliders and puts it back in the world.
+void RebuildBody(WorldState& state, BodyEntry& body);
+/// The collider's pose relative to its body, from its world matrix.
+void ReadOffset(ColliderEntry& entry, const BodyEntry& body);
+/// Takes the collider out and puts it back, on the body it now belongs to.
+void Reattach(WorldState& state, ColliderEntry& entry, const PhysicsWorld* world);
+/// Takes the component's isKinematic. Turning dynamic starts from the Transform's pose and the
+/// velocity set meanwhile.
+void SwitchKinematic(WorldState& state, BodyEntry& body);
+
 inline btVector3 ToBt(Vector3 v) {
     return {v.x, v.y, v.z};
 }
@@ -131,6 +174,9 @@ inline Vector3 FromBt(const btVector3& v) {
 }
 inline Quaternion FromBt(const btQuaternion& q) {
     return {q.x(), q.y(), q.z(), q.w()};
+}
+inline Vector3 MatrixPosition(const Matrix4x4& m) {
+    return {m.m[12], m.m[13], m.m[14]};
 }
 
 /// What a query accepts: the layers of a mask, triggers or not.
@@ -199,9 +245,14 @@ struct WorldState {
     std::vector<std::unique_ptr<BodyEntry>> bodies;
     std::vector<BodyEntry*> writeOrder;
     bool writeOrderDirty = false;
-    std::uint64_t syncedEpoch = ~std::uint64_t{0};
+    /// Entries whose transforms moved since the last sync, in the order they moved; the slot
+    /// of one that left the world meanwhile is null.
+    std::vector<BodyEntry*> movedBodies;
+    std::vector<ColliderEntry*> movedColliders;
+    std::vector<BodyEntry*> rebuilds;
     std::uint64_t syncPasses = 0;
-    /// Something a sync must take that no transform change shows.
+    std::uint64_t entriesSynced = 0;
+    /// Something only a sync of everything takes (a step's, or after a layer matrix change).
     bool dirty = true;
     bool refilterAll = false;
     std::vector<btCollisionObject*> refilter;

@@ -52,7 +52,7 @@ SceneObject& SceneObject::Attach(std::unique_ptr<SceneObject> object, SceneObjec
         attached.ForEachInHierarchy([](SceneObject& o) { o.destroying_ = true; });
     }
     InsertUnder(std::move(object), parent, &scene);
-    Transform::Touch();
+    attached.transform_->ParentChanged();
     if (attached.ActiveInHierarchy()) attached.ActivateTree();
     return attached;
 }
@@ -194,7 +194,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPose) {
 
     InsertUnder(TakeFromOwner(), parent, scene);
     ++Engine::Current().hierarchyEdits_;
-    Transform::Touch();
+    transform.ParentChanged();
     const bool spared = TakeMarkOfPlace(parent ? parent->destroying_ : scene->closing_);
 
     if (keepWorldPose) {

@@ -1,6 +1,7 @@
 #include "engine/scene/Transform.h"
 
 #include "engine/data/FieldVisitor.h"
+#include "engine/scene/SceneObject.h"
 
 namespace engine {
 
@@ -10,7 +11,7 @@ Transform* Transform::Parent() const {
 }
 
 const Transform::WorldPose& Transform::World() const {
-    if (world_.epoch == changeEpoch_) return world_;
+    if (!stale_) return world_;
     const Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
     if (const Transform* parent = Parent()) {
         const WorldPose& above = parent->World();
@@ -24,8 +25,35 @@ const Transform::WorldPose& Transform::World() const {
         world_.rotation = localRotation_;
         world_.lossyScale = localScale_;
     }
-    world_.epoch = changeEpoch_;
+    stale_ = false;
     return world_;
+}
+
+void Transform::Invalidate() {
+    if (stale_) return;
+    stale_ = true;
+    for (Watcher* watcher = watchers_; watcher; watcher = watcher->nextWatcher_) {
+        watcher->WorldPoseStale(*this);
+    }
+    const SceneObject& owner = Owner();
+    for (std::size_t i = 0; i < owner.ChildCount(); ++i)
+        owner.Child(i).GetTransform().Invalidate();
+}
+
+void Transform::Watch(Watcher& watcher) {
+    World();
+    watcher.nextWatcher_ = watchers_;
+    watchers_ = &watcher;
+}
+
+void Transform::Unwatch(Watcher& watcher) {
+    for (Watcher** link = &watchers_; *link; link = &(*link)->nextWatcher_) {
+        if (*link == &watcher) {
+            *link = watcher.nextWatcher_;
+            watcher.nextWatcher_ = nullptr;
+            return;
+        }
+    }
 }
 
 Vector3 Transform::Position() const {
@@ -35,7 +63,7 @@ Vector3 Transform::Position() const {
 void Transform::SetPosition(Vector3 position) {
     const Transform* parent = Parent();
     localPosition_ = parent ? parent->InverseTransformPoint(position) : position;
-    Touch();
+    Invalidate();
 }
 
 Quaternion Transform::Rotation() const {
@@ -45,7 +73,7 @@ Quaternion Transform::Rotation() const {
 void Transform::SetRotation(Quaternion rotation) {
     const Transform* parent = Parent();
     localRotation_ = parent ? Quaternion::Inverse(parent->Rotation()) * rotation : rotation;
-    Touch();
+    Invalidate();
 }
 
 void Transform::SetPositionAndRotation(Vector3 position, Quaternion rotation) {
@@ -56,7 +84,7 @@ void Transform::SetPositionAndRotation(Vector3 position, Quaternion rotation) {
 void Transform::SetLocalPositionAndRotation(Vector3 position, Quaternion rotation) {
     localPosition_ = position;
     localRotation_ = rotation;
-    Touch();
+    Invalidate();
 }
 
 Vector3 Transform::LossyScale() const {
@@ -136,7 +164,8 @@ void Transform::Fields(FieldVisitor& visitor) {
     visitor.Field("position", localPosition_);
     visitor.Field("rotation", localRotation_);
     visitor.Field("scale", localScale_);
-    Touch();
+    const FieldVisitor::Mode mode = visitor.GetMode();
+    if (mode == FieldVisitor::Mode::Read || mode == FieldVisitor::Mode::Copy) Invalidate();
 }
 
 }  // namespace engine

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <string_view>
 
 #include "engine/math/Matrix4x4.h"
@@ -12,24 +11,42 @@ namespace engine {
 
 /// Position, rotation and scale of a scene object relative to its parent. Every object has
 /// exactly one, as its first component. World values are computed from the parent chain and
-/// kept until any transform changes (ChangeEpoch), so that a frame's many reads after its moves
-/// build each object's world pose once from its parent's.
+/// kept until this transform, an ancestor or its place in the hierarchy changes: a change
+/// makes stale only the moved subtree, so moving one soldier leaves every other's poses built.
 class Transform final : public Component {
 public:
+    /// Hears when the world pose of a transform it watches goes stale: once, at the first change
+    /// after the watch began or after the pose was last read (by anyone). A watcher that reads
+    /// the pose whenever it hears is told of every later change. Unwatch before either goes.
+    class Watcher {
+    public:
+        Watcher() = default;
+        Watcher(const Watcher&) = delete;
+        Watcher& operator=(const Watcher&) = delete;
+        virtual void WorldPoseStale(Transform& transform) = 0;
+
+    protected:
+        ~Watcher() = default;
+
+    private:
+        friend class Transform;
+        Watcher* nextWatcher_ = nullptr;
+    };
+
     Vector3 LocalPosition() const { return localPosition_; }
     void SetLocalPosition(Vector3 position) {
         localPosition_ = position;
-        Touch();
+        Invalidate();
     }
     Quaternion LocalRotation() const { return localRotation_; }
     void SetLocalRotation(Quaternion rotation) {
         localRotation_ = rotation;
-        Touch();
+        Invalidate();
     }
     Vector3 LocalScale() const { return localScale_; }
     void SetLocalScale(Vector3 scale) {
         localScale_ = scale;
-        Touch();
+        Invalidate();
     }
     Vector3 LocalEulerAngles() const { return localRotation_.EulerAngles(); }
     void SetLocalEulerAngles(Vector3 degrees) { SetLocalRotation(Quaternion::Euler(degrees)); }
@@ -75,23 +92,30 @@ public:
     /// position, rotation and scale, all local.
     void Fields(FieldVisitor& visitor) override;
 
-    /// Grows whenever any transform's local pose or place in the hierarchy changes: caches of
-    /// world poses (the physics world's) know when to look again.
-    static std::uint64_t ChangeEpoch() { return changeEpoch_; }
-    static void Touch() { ++changeEpoch_; }
+    /// Reads the world pose, so that the next change tells the watcher.
+    void Watch(Watcher& watcher);
+    void Unwatch(Watcher& watcher);
 
 private:
+    friend class SceneObject;
+
     struct WorldPose {
-        std::uint64_t epoch = ~std::uint64_t{0};
         Matrix4x4 matrix;
         Quaternion rotation;
         Vector3 position;
         Vector3 lossyScale;
     };
     const WorldPose& World() const;
+    /// The object moved to another parent (or into a scene): its subtree's poses go stale.
+    void ParentChanged() { Invalidate(); }
+    /// Marks this transform and its subtree stale and tells their watchers. A stale transform's
+    /// subtree is stale already (a read builds the chain above it first), so the walk stops there.
+    void Invalidate();
 
-    static inline std::uint64_t changeEpoch_ = 0;
     mutable WorldPose world_;
+    // Also true of every transform below a stale one.
+    mutable bool stale_ = true;
+    Watcher* watchers_ = nullptr;
     Vector3 localPosition_ = Vector3::Zero();
     Quaternion localRotation_ = Quaternion::Identity();
     Vector3 localScale_ = Vector3::One();

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
+#include <string>
 
 #include "tests/engine/physics/PhysicsFixture.h"
 
@@ -221,6 +223,81 @@ TEST_F(QueryTest, CompoundChildrenAreToldApartAndKeepTheirOwnLayers) {
     EXPECT_FALSE(Physics::Raycast({-5, 3, 0}, {1, 0, 0}, hit, 10, kSoldierMask))
         << "the touch sphere is on its own layer";
     EXPECT_FALSE(Physics::Raycast({-5, 0.8f, 0}, {1, 0, 0}, hit, 10, kTouchMask));
+}
+
+// Which query forms find the collider at `at` through `mask`, as "ray sphere box all" with a
+// dash for each that misses.
+std::string FindersOf(const Collider& collider, Vector3 at, int mask) {
+    const Vector3 above = at + Vector3(0, 5, 0);
+    const Vector3 down{0, -1, 0};
+    RaycastHit hit;
+    std::string found;
+    found +=
+        Physics::Raycast(above, down, hit, 10, mask) && hit.collider == &collider ? "ray " : "- ";
+    found += Physics::SphereCast(above, 0.1f, down, hit, 10, mask) && hit.collider == &collider
+                 ? "sphere "
+                 : "- ";
+    const std::vector<Collider*> overlaps =
+        Physics::OverlapBox(at, {0.1f, 0.1f, 0.1f}, Quaternion::Identity(), mask);
+    found += overlaps.size() == 1 && overlaps[0] == &collider ? "box " : "- ";
+    const std::vector<RaycastHit> all = Physics::RaycastAll(above, down, 10, mask);
+    found += all.size() == 1 && all[0].collider == &collider ? "all" : "-";
+    return found;
+}
+
+// A layer is read when the query runs: a collider that joins a layer is found on it and one
+// that leaves is not, with no step or move between, whatever the last sync took.
+TEST_F(QueryTest, ALayerChangeIsSeenByTheNextQuery) {
+    struct Case {
+        const char* name;
+        std::function<Collider&(Vector3)> make;
+    };
+    const Case cases[] = {
+        {"a static collider",
+         [&](Vector3 at) -> Collider& {
+             return Box("Crate", at, {1, 1, 1});
+         }},
+        {"a kinematic body's own collider",
+         [&](Vector3 at) -> Collider& {
+             BoxCollider& box = Box("Cart", at, {1, 1, 1});
+             box.Owner().Add<Rigidbody>().isKinematic = true;
+             return box;
+         }},
+        {"a child collider of a body",
+         [&](Vector3 at) -> Collider& {
+             SceneObject& cart = Object("Cart", at, kTouchLayer);
+             cart.Add<Rigidbody>().isKinematic = true;
+             return Object("Load", at, 0, &cart).Add<BoxCollider>();
+         }},
+        {"a body's trigger",
+         [&](Vector3 at) -> Collider& {
+             SceneObject& cart = Object("Cart", at);
+             cart.Add<Rigidbody>().isKinematic = true;
+             BoxCollider& trigger = Object("Sensor", at, 0, &cart).Add<BoxCollider>();
+             trigger.isTrigger = true;
+             return trigger;
+         }},
+    };
+    const std::string all = "ray sphere box all";
+    const std::string none = "- - - -";
+    float x = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Vector3 at{x += 5, 0, 0};
+        Collider& collider = c.make(at);
+        SceneObject& object = collider.Owner();
+        StepPhysics(1);
+        ASSERT_EQ(FindersOf(collider, at, 1), all);
+
+        object.SetLayer(kSoldierLayer);
+        EXPECT_EQ(FindersOf(collider, at, kSoldierMask), all) << "joined";
+        EXPECT_EQ(FindersOf(collider, at, 1), none) << "left";
+
+        StepPhysics(1);
+        object.SetLayer(0);
+        EXPECT_EQ(FindersOf(collider, at, 1), all) << "back after a step took the other layer";
+        EXPECT_EQ(FindersOf(collider, at, kSoldierMask), none);
+    }
 }
 
 }  // namespace
