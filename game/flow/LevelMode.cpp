@@ -105,7 +105,7 @@ void LevelMode::SetupLevel() {
 
     Kelvo::Base::UiManager* ui = Kelvo::Base::UiManager::Instance();
     MainPanel* panel = ui ? ui->ShowPanel<MainPanel>() : nullptr;
-    if (upgrades <= 0) {
+    if (UpgradesWanted() <= 0) {
         SetState(GameState::Ready);
         if (panel) panel->SetReady();
     } else {
@@ -139,7 +139,7 @@ void LevelMode::SoldierUpgradedHandler(Kelvo::Events::SoldierUpgraded&) {
     // must not take the level back to Ready.
     if (State() != GameState::Feed) return;
     ++upgradeCounter;
-    if (upgradeCounter >= upgrades && !readyStarted_) {
+    if (upgradeCounter >= UpgradesWanted() && !readyStarted_) {
         readyStarted_ = true;
         StartRoutine(ReadyCo());
     }
@@ -147,6 +147,11 @@ void LevelMode::SoldierUpgradedHandler(Kelvo::Events::SoldierUpgraded&) {
 
 void LevelMode::NextLevel() {
     Restart();
+}
+
+int LevelMode::UpgradesWanted() const {
+    const Kelvo::Rankbrawl::Level* current = level.Get();
+    return current && current->upgrades >= 0 ? current->upgrades : upgrades;
 }
 
 void LevelMode::PlayerKilledHandler(Kelvo::Events::PlayerKilled&) {
