@@ -80,7 +80,7 @@ void Arrow::HitFirstEnemy(engine::Vector3 from, engine::Vector3 facing) {
         Soldier* victim = hits[i].collider->Owner().GetInParent<Soldier>(true);
         if (!victim || victim->Alliance() == shooterAlliance) continue;
         if (Kelvo::Rankbrawl::Health* health = victim->Health()) {
-            health->TakeDamage(kDamage, victim->GetTransform().Position(), facing);
+            health->TakeDamage(kDamage, victim->GetTransform().Position(), facing, {}, shooter);
         }
         engine::Destroy(Owner());
         return;

@@ -11,6 +11,8 @@
 
 namespace Kelvo::Rankbrawl {
 
+class Soldier;
+
 /// An arrow that flies in the frame of the path: its distance along the path and its height
 /// follow a ballistic arc, its sideways offset is drawn in to the path's centre line by 2 % a
 /// frame, and its world position is rebuilt from the path every frame. It hits the first soldier
@@ -35,6 +37,8 @@ public:
     /// The launch point in firePosition's frame: x sideways, y up, z along.
     engine::Vector3 localOffset;
     Alliance shooterAlliance = Alliance::Player;
+    /// Whom its hit is credited to.
+    engine::Ref<Soldier> shooter;
     /// +1 when the arrow flies towards larger percents, -1 towards smaller.
     int direction = 1;
     std::array<engine::RaycastHit, kMaxHits> hits{};

@@ -5,8 +5,11 @@
 #include <vector>
 
 #include "engine/math/Vector3.h"
+#include "engine/scene/Object.h"
 
 namespace Kelvo::Rankbrawl {
+
+class Soldier;
 
 /// Something extra a hit may carry. No attack of the game attaches one yet.
 class DamageEffect {
@@ -36,16 +39,21 @@ struct DamageInfo {
     /// Unit length or zero.
     engine::Vector3 inDirection;
     DamageEffectList effects;
+    /// The soldier the hit is credited to: the striker, an arrow's shooter, or the enemy a
+    /// lance broke on. Empty when the hit came from no soldier, or that soldier is gone.
+    engine::Ref<Soldier> attacker;
 
     DamageInfo() = default;
     DamageInfo(float damage, engine::Vector3 worldPoint, engine::Vector3 inDirection, float hp,
-               float fullHp, std::span<const std::shared_ptr<const DamageEffect>> damageEffects)
+               float fullHp, std::span<const std::shared_ptr<const DamageEffect>> damageEffects,
+               engine::Ref<Soldier> attacker = {})
         : hp(hp),
           fullHp(fullHp),
           damage(damage),
           worldPoint(worldPoint),
           inDirection(inDirection),
-          effects(damageEffects.begin(), damageEffects.end()) {}
+          effects(damageEffects.begin(), damageEffects.end()),
+          attacker(attacker) {}
 
     /// The victim was at full health before this hit.
     bool IsFirstHit() const { return fullHp <= hp + damage; }

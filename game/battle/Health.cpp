@@ -34,7 +34,8 @@ void Health::OnDestroy() {
 }
 
 void Health::TakeDamage(float damage, engine::Vector3 point, engine::Vector3 inDirection,
-                        std::span<const std::shared_ptr<const DamageEffect>> damageEffects) {
+                        std::span<const std::shared_ptr<const DamageEffect>> damageEffects,
+                        engine::Ref<Soldier> attacker) {
     if (!(hp > 0)) return;
     if (!std::isfinite(damage)) {
         engine::Log::Warning("Health on '" + Owner().Name() + "' refused a damage of " +
@@ -42,7 +43,8 @@ void Health::TakeDamage(float damage, engine::Vector3 point, engine::Vector3 inD
         return;
     }
     hp -= damage;
-    onDamageTaken.Invoke(DamageInfo(damage, point, inDirection, hp, maxHp, damageEffects));
+    onDamageTaken.Invoke(
+        DamageInfo(damage, point, inDirection, hp, maxHp, damageEffects, attacker));
     // A listener may have changed the hit points.
     if (hp <= 0) {
         hp = 0;

@@ -25,9 +25,10 @@ public:
     void OnDestroy() override;
 
     /// A dead object takes no damage. Damage that is not a finite number is refused with a log
-    /// line. Negative damage heals, also past maxHp.
+    /// line. Negative damage heals, also past maxHp. `attacker` is whom the hit is credited to.
     void TakeDamage(float damage, engine::Vector3 point, engine::Vector3 inDirection,
-                    std::span<const std::shared_ptr<const DamageEffect>> damageEffects = {});
+                    std::span<const std::shared_ptr<const DamageEffect>> damageEffects = {},
+                    engine::Ref<Soldier> attacker = {});
     /// Ends the hit points at once: onKilled, no onDamageTaken, even when already dead.
     void Kill();
     void SetValues(float totalHp) { maxHp = hp = totalHp; }

@@ -15,6 +15,8 @@ RB_REGISTER_METHOD(&Kelvo::Rankbrawl::Level::StartGame, "Level.StartGame");
 void Level::Fields(engine::FieldVisitor& v) {
     Component::Fields(v);
     engine::RangedField(v, "coins", coins, 0, 1000000, "a whole number of coins from 0 to 1000000");
+    engine::RangedField(v, "upgrades", upgrades, -1, 100,
+                        "a whole number of upgrades from 0 to 100, or -1 for the level mode's");
 }
 
 void Level::OnCreate() {

@@ -24,6 +24,9 @@ public:
     engine::Ref<Kelvo::Rankbrawl::SoldierManager> soldierManager;
     /// Coins the player wins with the level.
     int coins = 10;
+    /// Upgrades the player makes in the level's feeding phase (0: none, no feeding phase);
+    /// below 0, as by default, the level mode's own count applies.
+    int upgrades = -1;
 
     void Fields(engine::FieldVisitor& v) override;
     void OnCreate() override;

@@ -248,6 +248,8 @@ void Soldier::GoBack() {
 
 void Soldier::FlightStep() {
     const float dt = engine::Time::DeltaTime();
+    // Frozen time (a hit-stop) moves nothing: the leap has not risen yet, so it has not landed.
+    if (!(dt > 0)) return;
     backVelocity += backGravity * dt;
     backPosition += backVelocity * dt;
     engine::SplineFollower* follower = Follower();

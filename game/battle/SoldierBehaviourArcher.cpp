@@ -105,6 +105,7 @@ void SoldierBehaviourArcher::AnimTriggerHandler(SoldierAnimator::AnimEvent animE
     const engine::SplineFollower* follower = self->Follower();
     arrow.Fire(follower ? follower->spline.Get() : nullptr, aimVelocity, aimGravity,
                self->Alliance(), self->TravelDirection());
+    arrow.shooter = self;
 }
 
 }  // namespace Kelvo::Rankbrawl

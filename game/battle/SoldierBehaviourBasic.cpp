@@ -74,7 +74,7 @@ void SoldierBehaviourBasic::AnimTriggerHandler(SoldierAnimator::AnimEvent animEv
     if (GetDistance(self->GetPercent(), opponent->GetPercent()) < hitRange) {
         const engine::Vector3 at = opponent->GetTransform().Position();
         const engine::Vector3 dir = (at - self->GetTransform().Position()).Normalized();
-        opponent->Health()->TakeDamage(static_cast<float>(damage), at, dir);
+        opponent->Health()->TakeDamage(static_cast<float>(damage), at, dir, {}, self);
     }
 }
 

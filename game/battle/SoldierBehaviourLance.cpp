@@ -45,10 +45,11 @@ void SoldierBehaviourLance::OnUpdate(float& wantedSpeed) {
         Kelvo::Rankbrawl::Health* enemy = line.next->Health();
         if (enemy && enemy->Hp() < static_cast<float>(damage)) {
             enemy->TakeDamage(static_cast<float>(damage), line.next->GetTransform().Position(),
-                              kBlowDirection);
+                              kBlowDirection, {}, self);
             HitStop(kHitStop);
         } else if (Kelvo::Rankbrawl::Health* own = self->Health()) {
-            own->TakeDamage(own->Hp(), self->GetTransform().Position(), kBlowDirection);
+            own->TakeDamage(own->Hp(), self->GetTransform().Position(), kBlowDirection, {},
+                            line.next);
         }
     }
     if (!isCharging) return;

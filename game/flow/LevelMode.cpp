@@ -109,7 +109,7 @@ void LevelMode::SetupLevel() {
     Kelvo::Base::UiManager* ui = Kelvo::Base::UiManager::Instance();
     MainPanel* panel = ui ? ui->ShowPanel<MainPanel>() : nullptr;
     if (panel && save) panel->SetCoins(save->Coins());
-    if (upgrades <= 0) {
+    if (UpgradesWanted() <= 0) {
         SetState(GameState::Ready);
         if (panel) panel->SetReady();
     } else {
@@ -143,7 +143,7 @@ void LevelMode::SoldierUpgradedHandler(Kelvo::Events::SoldierUpgraded&) {
     // must not take the level back to Ready.
     if (State() != GameState::Feed) return;
     ++upgradeCounter;
-    if (upgradeCounter >= upgrades && !readyStarted_) {
+    if (upgradeCounter >= UpgradesWanted() && !readyStarted_) {
         readyStarted_ = true;
         StartRoutine(ReadyCo());
     }
@@ -154,6 +154,11 @@ void LevelMode::NextLevel() {
         ui->HideOverlay<CurrencyCounterOverlay>();
     }
     Restart();
+}
+
+int LevelMode::UpgradesWanted() const {
+    const Kelvo::Rankbrawl::Level* current = level.Get();
+    return current && current->upgrades >= 0 ? current->upgrades : upgrades;
 }
 
 void LevelMode::PlayerKilledHandler(Kelvo::Events::PlayerKilled&) {

@@ -23,7 +23,8 @@ class Level;
 /// system on its object.
 class LevelMode : public Kelvo::Base::GameMode {
 public:
-    /// Upgrades the player makes in the feeding phase; 0 or less: no feeding phase.
+    /// Upgrades the player makes in the feeding phase of a level that does not set its own; 0 or
+    /// less: no feeding phase.
     int upgrades = 0;
     /// The touch inputs that pick soldiers to drag (Ready) and to feed (Feed).
     engine::Ref<SwapInput> swapInput;
@@ -44,6 +45,9 @@ public:
     void ChargedClickedHandler();
     /// The next button's callback: the level of the new number is built.
     void NextLevel();
+    /// The upgrades the current level wants made: its own count when it sets one, else
+    /// `upgrades`.
+    int UpgradesWanted() const;
 
     void SoldierUpgradedHandler(Kelvo::Events::SoldierUpgraded& event);
     /// Acts only during the fight: the first of the two armies to fall decides.

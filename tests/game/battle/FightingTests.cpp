@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <vector>
 
 #include "engine/animation/Animator.h"
 #include "engine/core/Engine.h"
@@ -40,6 +42,13 @@ protected:
     }
     static bool TriggerSet(const Soldier& soldier, int id) { return soldier.animator->GetBool(id); }
     static double Units(float units) { return units / kPathLength; }
+    /// The soldiers each hit on the victim is credited to, from now on.
+    static std::shared_ptr<std::vector<Soldier*>> Attackers(Soldier& victim) {
+        auto seen = std::make_shared<std::vector<Soldier*>>();
+        victim.Health()->onDamageTaken.AddListener(
+            [seen](DamageInfo hit) { seen->push_back(hit.attacker.Get()); });
+        return seen;
+    }
 };
 
 TEST_F(FightingTest, AMeleeAttackStartsAtChargeRangeWithOneTriggerAfterAShortPause) {
@@ -70,6 +79,15 @@ TEST_F(FightingTest, ABlowLandsOnTheNearestOpponentOnlyWithinHitRange) {
     PlaceAt(enemy, 0.2 + Units(1.5f));
     melee.SoldierAnimator()->OnAnimTrigger(AnimEvent::Attack);
     EXPECT_EQ(enemy.Health()->Hp(), 9);
+}
+
+TEST_F(FightingTest, ABlowIsCreditedToTheStriker) {
+    Soldier& melee = Fighter("Melee", Alliance::Player, 0.2);
+    Soldier& enemy = Dummy(Alliance::Enemy, 0.2 + Units(1.4f));
+    Step();
+    auto attackers = Attackers(enemy);
+    melee.SoldierAnimator()->OnAnimTrigger(AnimEvent::Attack);
+    EXPECT_EQ(*attackers, std::vector<Soldier*>{&melee});
 }
 
 TEST_F(FightingTest, AnAllyInFrontStartsNoAttackButTheBlowReachesTheOpponentBehindIt) {
@@ -144,6 +162,24 @@ TEST_F(LanceTest, AStrongEnemyKillsTheLancerAndIsUnharmed) {
     EXPECT_FALSE(lancer_->IsAlive());
     EXPECT_EQ(enemy_->Health()->Hp(), 3);
     EXPECT_EQ(engine::Time::TimeScale(), 1);
+}
+
+TEST_F(LanceTest, AKillIsCreditedToTheLancer) {
+    Charge(2);
+    auto attackers = Attackers(*enemy_);
+    int frames = 0;
+    while (enemy_->IsAlive() && frames++ < 200)
+        Step();
+    EXPECT_EQ(*attackers, std::vector<Soldier*>{lancer_});
+}
+
+TEST_F(LanceTest, ABrokenLanceIsCreditedToTheEnemyItBrokeOn) {
+    Charge(3);
+    auto attackers = Attackers(*lancer_);
+    int frames = 0;
+    while (lancer_->IsAlive() && frames++ < 200)
+        Step();
+    EXPECT_EQ(*attackers, std::vector<Soldier*>{enemy_});
 }
 
 TEST_F(LanceTest, TimeComesBackEvenWhenTheLancerIsDestroyedDuringTheHitStop) {
@@ -242,6 +278,16 @@ TEST_F(ArcherTest, ArrowsFlyTowardsTheTargetAndHitItOnBothSides) {
             engine::Destroy(arrow->Owner());
         Step();
     }
+}
+
+TEST_F(ArcherTest, AnArrowsHitIsCreditedToItsShooter) {
+    SoldierBehaviourArcher& archer = Aim(Alliance::Player, 0.1, 6);
+    auto attackers = Attackers(*target_);
+    archer.soldier->SoldierAnimator()->OnAnimTrigger(AnimEvent::Attack);
+    int frames = 0;
+    while (!Arrows().empty() && frames++ < 120)
+        Step();
+    EXPECT_EQ(*attackers, std::vector<Soldier*>{archer.soldier.Get()});
 }
 
 TEST_F(ArcherTest, ADeadArcherShootsNothing) {

@@ -122,6 +122,27 @@ TEST_F(SoldierTest, TheLeapLandsBehindTheRearAllyAfterAnArcOf3) {
     EXPECT_NEAR(rearZ - front.GetTransform().Position().z, 1.4f, 0.25f);
 }
 
+// A lance's hit-stop freezes time: a leap started then waits at its take-off for time to run
+// again, instead of landing where it started.
+TEST_F(SoldierTest, ALeapStartedInFrozenTimeFliesOnceTimeRuns) {
+    AddSoldier(Alliance::Player, 4);
+    Soldier& front = AddSoldier(Alliance::Player, 6);
+    Step();
+    engine::Time::SetTimeScale(0);
+    front.GoBack();
+    for (int frame = 0; frame < 3; ++frame) {
+        Step();
+        front.UpdatePlaying();
+    }
+    EXPECT_TRUE(front.GoingBack());
+    EXPECT_EQ(front.TravelDirection(), -1);
+    engine::Time::SetTimeScale(1);
+    Step();
+    front.UpdatePlaying();
+    EXPECT_TRUE(front.GoingBack());
+    EXPECT_GT(front.backPosition.y, 0);
+}
+
 TEST_F(SoldierTest, ALoneSoldierDoesNotLeap) {
     Soldier& lone = AddSoldier(Alliance::Player, 4);
     AddSoldier(Alliance::Enemy, 4);

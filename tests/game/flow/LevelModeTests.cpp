@@ -131,6 +131,27 @@ TEST_F(LevelModeTest, NoUpgradesGoesStraightToReady) {
     EXPECT_TRUE(Main().chargeButton->Owner().ActiveSelf());
 }
 
+TEST_F(LevelModeTest, ALevelThatSetsItsUpgradesIsFedThatOftenWhateverTheModesCount) {
+    struct Case {
+        int levelUpgrades;
+        int modeUpgrades;
+        int wanted;
+    };
+    Level& fab = *game_.Assets().LoadTemplate("templates/levels/Level1").Get<Level>();
+    for (Case c : {Case{2, 1, 2}, Case{0, 1, 0}, Case{-1, 3, 3}}) {
+        fab.upgrades = c.levelUpgrades;
+        mode_->upgrades = c.modeUpgrades;
+        game_.Step();
+        mode_->Restart();
+        EXPECT_EQ(mode_->UpgradesWanted(), c.wanted);
+        for (int made = 0; made < c.wanted; ++made) {
+            EXPECT_EQ(State(), GameState::Feed) << "after " << made << " of " << c.wanted;
+            CentralBus::Raise(Kelvo::Events::SoldierUpgraded{});
+        }
+        EXPECT_EQ(State(), GameState::Ready) << c.levelUpgrades << " in the level";
+    }
+}
+
 TEST_F(LevelModeTest, StartShowsTheFightPanelAndBlendsToTheFollowShot) {
     game_.Step();
     ToReady();
