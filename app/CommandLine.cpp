@@ -41,6 +41,11 @@ std::string UsageText() {
            "  --fullscreen    fill the display\n"
            "  --screenshot FILE  render --frames N frames (default 1) offscreen,\n"
            "                  write the last one to FILE as a PNG, and exit\n"
+           "  --report-positions FILE  test mode: ten times a second, write to FILE\n"
+           "                  as JSON the frame count, game time, scene, level phase,\n"
+           "                  and the window positions of the hand, the soldiers, the\n"
+           "                  active buttons and the texts shown (window coordinates,\n"
+           "                  from the top-left corner)\n"
            "\n"
            "  A window needs a display; without one, run --headless, or render\n"
            "  offscreen with --screenshot FILE --frames N.\n"
@@ -114,6 +119,12 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             } else {
                 options.screenshot = args[++i];
             }
+        } else if (arg == "--report-positions") {
+            if (i + 1 >= args.size() || args[i + 1].empty()) {
+                result.error = "--report-positions needs a file to write";
+            } else {
+                options.reportPositions = args[++i];
+            }
         } else if (options.command == Command::CheckAssets && !arg.starts_with("-")) {
             if (options.assetsDir) {
                 result.error = "check-assets reads one folder, not also '" + arg + "'";
@@ -129,6 +140,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         result.error = "--headless and --frames do not go with check-assets";
     } else if (options.screenshot && options.headless) {
         result.error = "--screenshot draws a picture; it does not go with --headless";
+    } else if (options.reportPositions && (options.headless || options.screenshot)) {
+        result.error = "--report-positions reports on the window; it does not go with " +
+                       std::string(options.headless ? "--headless" : "--screenshot");
     } else if (options.screenshot && options.frames == 0) {
         result.error = "--screenshot needs at least one frame";
     }

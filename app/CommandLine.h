@@ -33,6 +33,8 @@ struct Options {
     int width = 540;
     int height = 960;
     bool fullscreen = false;
+    /// Test mode: write where things are on the window to this file (PositionReport).
+    std::optional<std::string> reportPositions;
 };
 
 struct ParseResult {

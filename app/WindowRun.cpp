@@ -3,10 +3,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 #include <SDL2/SDL.h>
 
+#include "app/PositionReport.h"
 #include "app/StartScene.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
@@ -26,13 +28,22 @@ namespace {
 
 constexpr int kFramesPerSecond = 60;
 
+WindowGeometry GeometryOf(const engine::Window& window) {
+    return {window.Width(), window.Height(), window.DrawableWidth(), window.DrawableHeight()};
+}
+
 // Until the window closes or quit is asked for, or `frames` frames when that is not negative.
-void RunInWindow(engine::Engine& engine, engine::Window& window, long frames) {
+void RunInWindow(engine::Engine& engine, engine::Window& window, long frames,
+                 PositionReport* report) {
     engine::WindowHost host(window);
     engine::FrameLoop loop(engine, host);
     long stepped = 0;
     while ((frames < 0 || stepped < frames) && !engine::Application::QuitRequested()) {
-        if (loop.RunOnce()) ++stepped;
+        const bool steppedOne = loop.RunOnce();
+        if (steppedOne) ++stepped;
+        if (report) {
+            report->AfterTurn(engine, GeometryOf(window), PositionReport::Clock::now(), steppedOne);
+        }
     }
 }
 
@@ -55,6 +66,15 @@ bool RunScreenshot(engine::Engine& engine, engine::Window& window, engine::Rende
 
 int RunWindowed(const Options& options) {
     const bool screenshot = options.screenshot.has_value();
+    std::optional<PositionReport> report;
+    if (options.reportPositions) {
+        std::string problem;
+        if (!PositionReport::CanWrite(*options.reportPositions, problem)) {
+            std::fprintf(stderr, "rankbrawl: %s\n", problem.c_str());
+            return 2;
+        }
+        report.emplace(*options.reportPositions);
+    }
     // A screenshot needs no display: SDL's offscreen driver renders with EGL alone.
     if (screenshot && !std::getenv("SDL_VIDEODRIVER")) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
@@ -111,7 +131,7 @@ int RunWindowed(const Options& options) {
             code = 1;
         }
     } else {
-        RunInWindow(engine, window, options.frames.value_or(-1));
+        RunInWindow(engine, window, options.frames.value_or(-1), report ? &*report : nullptr);
     }
     renderer.SetTarget(nullptr);
     target.reset();

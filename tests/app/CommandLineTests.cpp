@@ -19,6 +19,14 @@ TEST(CommandLine, AcceptsTheDocumentedOptions) {
               "/opt/game/assets");
 }
 
+TEST(CommandLine, ReportsPositionsOnlyFromAWindow) {
+    EXPECT_FALSE(ParseCommandLine({}).options.reportPositions.has_value());
+    ParseResult r = ParseCommandLine({"--report-positions", "out/report.json", "--frames", "5"});
+    ASSERT_EQ(r.error, "");
+    EXPECT_EQ(r.options.reportPositions, "out/report.json");
+    EXPECT_NE(UsageText().find("--report-positions FILE"), std::string::npos);
+}
+
 TEST(CommandLine, TellsANamedSceneFromTheDefault) {
     EXPECT_FALSE(ParseCommandLine({}).options.scene.has_value());
     EXPECT_EQ(ParseCommandLine({"--scene", "Main"}).options.scene, "Main");
@@ -61,6 +69,10 @@ TEST(CommandLine, RejectsBadInputWithAMessageNamingIt) {
         {{"check-assets", "a", "--assets", "b"}, "given twice, as 'a' and 'b'"},
         {{"check-assets", "--frames", "3"}, "do not go with check-assets"},
         {{"check-assets", "--bogus"}, "unknown option '--bogus'"},
+        {{"--report-positions"}, "--report-positions needs a file"},
+        {{"--report-positions", "r.json", "--headless"}, "does not go with --headless"},
+        {{"--screenshot", "s.png", "--report-positions", "r.json"},
+         "does not go with --screenshot"},
     };
     for (const Case& c : cases) {
         std::string error = ParseCommandLine(c.args).error;
