@@ -15,7 +15,8 @@
 #include <cstring>
 
 // The driver is unloaded when its context goes, and leaks from an unloaded module have no
-// name to match. Mesa keeps caches for the life of the process; they are not ours.
+// name to match. Mesa keeps caches for the life of the process; they are not ours. Neither is
+// D-Bus's connection, which SDL opens for a window on X11 and leaves open at exit.
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:/dri/\n"
            "leak:libLLVM\n"
@@ -23,7 +24,8 @@ extern "C" const char* __lsan_default_suppressions() {
            "leak:libGLX_mesa\n"
            "leak:libgallium\n"
            "leak:libglapi\n"
-           "leak:libdrm\n";
+           "leak:libdrm\n"
+           "leak:libdbus\n";
 }
 
 namespace engine {
