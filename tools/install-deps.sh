@@ -7,6 +7,8 @@ packages=(
     libsdl2-dev libbullet-dev nlohmann-json3-dev libstb-dev fonts-dejavu-core
     libgl-dev libegl-dev libgles-dev libgl1-mesa-dri
     libgtest-dev libgmock-dev libbenchmark-dev
+    # the end-to-end tests: a virtual X display, pointer events, window grabs
+    xvfb xdotool x11-apps libx11-dev
 )
 
 missing=()
