@@ -47,23 +47,9 @@ void BlinkFxBase::Kill() {
 }
 
 void BlinkFxBase::Tick() {
-    if (!active) return;
-    const float now = engine::Time::TimeSinceStart();
-    if (looping) {
-        const int phase = BlinkPhaseIndex(now - startTime, duration);
-        if (phase != currentLoop) {
-            if (IsStandardPhase(phase)) {
-                SetAsStandard();
-            } else {
-                SetAsBlink();
-            }
-            currentLoop = phase;
-        }
-    }
-    if (active && now > startTime + totalDuration) {
-        active = false;
-        SetAsStandard();
-    }
+    StepBlinkTimeline([this] { SetAsStandard(); }, [this] { SetAsBlink(); },
+                      engine::Time::TimeSinceStart(), startTime, duration, totalDuration, looping,
+                      currentLoop, active);
 }
 
 }  // namespace Kelvo::Rankbrawl

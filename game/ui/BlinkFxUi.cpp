@@ -71,23 +71,9 @@ void BlinkFxUi::Kill() {
 }
 
 void BlinkFxUi::Tick() {
-    if (!active) return;
-    const float now = engine::Time::TimeSinceStart();
-    if (looping) {
-        const int phase = BlinkPhaseIndex(now - startTime, duration);
-        if (phase != currentLoop) {
-            if (IsStandardPhase(phase)) {
-                SetAsStandard();
-            } else {
-                SetAsBlink();
-            }
-            currentLoop = phase;
-        }
-    }
-    if (active && now > startTime + totalDuration) {
-        active = false;
-        SetAsStandard();
-    }
+    StepBlinkTimeline([this] { SetAsStandard(); }, [this] { SetAsBlink(); },
+                      engine::Time::TimeSinceStart(), startTime, duration, totalDuration, looping,
+                      currentLoop, active);
 }
 
 void BlinkFxUi::SetAsBlink() {
